@@ -1,0 +1,107 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace vowline::app {
+namespace {
+
+template <typename T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return R"(Usage: vowline [options]
+
+Plays Vowline. With no options the game opens in a window.
+
+Options:
+  --headless          Run without a window or renderer, at a fixed time step, as fast as possible.
+  --frames N          Stop after N frames (headless runs default to 600 frames).
+  --step S            Seconds of game time per headless frame (default 0.0166667, i.e. 60 per second).
+  --seed S            Seed the random generator with the integer S, so a run can be repeated exactly.
+                      Without it the seed is taken from the clock and printed in the report.
+  --data DIR          Keep preferences and saves in DIR (default: $XDG_DATA_HOME/Vowline or
+                      ~/.local/share/Vowline). The folder is created when missing.
+  --content DIR       Load the game's content (scenes, templates, levels, catalogues) from DIR
+                      (default: $VOWLINE_CONTENT, else the content folder beside the executable).
+  --scene NAME        The scene template to start (default: Scenes/Game).
+  --platform NAME     Behave as on desktop, android or ios (default: desktop).
+  --report FILE       When the run ends, write a JSON summary to FILE: frames, game_time_s,
+                      wall_time_s, frame_ms_mean, frame_ms_max, allocations_per_frame (mean heap
+                      allocations per frame after the first second) and seed.
+  --version           Print the version and exit.
+  -h, --help          Print this help and exit.
+)";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "-h" || arg == "--help") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--frames") {
+      if (!value(v) || !ParseNumber(v, o.frames) || o.frames <= 0) {
+        return fail("--frames needs a whole number of frames above 0");
+      }
+    } else if (arg == "--step") {
+      if (!value(v) || !ParseNumber(v, o.step) || !std::isfinite(o.step) || o.step <= 0.0 || o.step > 1.0) {
+        return fail("--step needs a number of seconds above 0 and at most 1");
+      }
+    } else if (arg == "--seed") {
+      std::uint64_t seed = 0;
+      if (!value(v) || !ParseNumber(v, seed)) return fail("--seed needs a whole number of 0 or more");
+      o.seed = seed;
+    } else if (arg == "--data") {
+      if (!value(v) || v.empty()) return fail("--data needs a folder");
+      o.dataDir = v;
+    } else if (arg == "--content") {
+      if (!value(v) || v.empty()) return fail("--content needs a folder");
+      o.contentDir = v;
+    } else if (arg == "--scene") {
+      if (!value(v) || v.empty()) return fail("--scene needs a template name");
+      o.scene = v;
+    } else if (arg == "--report") {
+      if (!value(v) || v.empty()) return fail("--report needs a file name");
+      o.reportFile = v;
+    } else if (arg == "--platform") {
+      if (!value(v)) return fail("--platform needs desktop, android or ios");
+      if (v == "desktop") {
+        o.platform = engine::RuntimePlatform::Desktop;
+      } else if (v == "android") {
+        o.platform = engine::RuntimePlatform::Android;
+      } else if (v == "ios") {
+        o.platform = engine::RuntimePlatform::IPhone;
+      } else {
+        return fail("--platform needs desktop, android or ios, not '" + v + "'");
+      }
+    } else {
+      return fail("unknown option '" + arg + "'");
+    }
+  }
+  return result;
+}
+
+}  // namespace vowline::app

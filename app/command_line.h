@@ -1,0 +1,37 @@
+#pragma once
+// The game executable's flags. Parsing never exits the process: it returns the options or an error
+// message for the caller to print.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/application.h"
+
+namespace vowline::app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::int64_t frames = 0;  // 0: not given
+  double step = 1.0 / 60.0;
+  std::optional<std::uint64_t> seed;
+  std::filesystem::path dataDir;     // empty: the default data folder
+  std::filesystem::path contentDir;  // empty: the default content folder
+  std::filesystem::path reportFile;  // empty: no report
+  std::string scene = "Scenes/Game";
+  engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when parsing succeeded
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace vowline::app

@@ -1,0 +1,108 @@
+// The game executable: parses flags, sets up the engine services, loads the scene and runs the
+// frame loop (headless for now; the windowed backend plugs in here).
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/command_line.h"
+#include "platform/backends/headless/headless_loop.h"
+#include "platform/engine/application.h"
+#include "platform/engine/file_util.h"
+#include "platform/engine/log.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/template.h"
+#include "platform/engine/world.h"
+
+namespace engine = vowline::engine;
+
+namespace {
+
+constexpr std::int64_t kDefaultHeadlessFrames = 600;
+
+bool WriteReport(const std::filesystem::path& file, const vowline::backends::HeadlessRunStats& stats,
+                 std::uint64_t seed) {
+  nlohmann::json report = {
+      {"frames", stats.frames},
+      {"game_time_s", stats.gameTimeSeconds},
+      {"wall_time_s", stats.wallTimeSeconds},
+      {"frame_ms_mean", stats.frameMsMean},
+      {"frame_ms_max", stats.frameMsMax},
+      {"allocations_per_frame", stats.allocationsPerFrame},
+      {"seed", seed},
+  };
+  std::string error;
+  if (!engine::WriteFileAtomically(file, report.dump(2) + "\n", error)) {
+    engine::Log::Error("Could not write the report: " + error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto parsed = vowline::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "vowline: %s\nTry 'vowline --help' for the list of options.\n", parsed.error.c_str());
+    return 2;
+  }
+  const vowline::app::Options& options = parsed.options;
+  if (options.help) {
+    std::cout << vowline::app::UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << engine::Application::productName << ' ' << engine::Application::version() << '\n';
+    return 0;
+  }
+
+  const std::uint64_t seed =
+      options.seed ? *options.seed
+                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  engine::Random::Seed(seed);
+  engine::Application::SetPlatform(options.platform);
+  if (!engine::Application::SetPersistentDataPath(options.dataDir.empty()
+                                                      ? engine::Application::DefaultPersistentDataPath()
+                                                      : options.dataDir)) {
+    return 1;
+  }
+  engine::Resources::SetContentRoot(options.contentDir.empty() ? engine::Resources::DefaultContentRoot()
+                                                               : options.contentDir);
+  auto preferences = engine::PreferenceStore::Open(engine::Application::persistentDataPath() / "prefs.db");
+  engine::Preferences::Install(preferences.get());
+
+  bool headless = options.headless;
+  if (!headless) {
+    engine::Log::Warning("This build has no window backend yet; running headless.");
+    headless = true;
+  }
+
+  int exitCode = 0;
+  {
+    engine::World world;
+    auto scene = engine::Resources::LoadTemplate(options.scene);
+    if (!scene || !world.Instantiate(*scene)) {
+      engine::Log::Error("Could not load the scene " + options.scene + " from " +
+                         engine::Resources::ContentRoot().string());
+      exitCode = 1;
+    } else {
+      vowline::backends::HeadlessLoopSettings settings;
+      settings.step = options.step;
+      settings.maxFrames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+      const auto stats = vowline::backends::RunHeadless(world, settings);
+      world.SendApplicationQuit();
+      if (!options.reportFile.empty() && !WriteReport(options.reportFile, stats, seed)) exitCode = 1;
+    }
+  }
+  engine::Preferences::Install(nullptr);
+  return exitCode;
+}

@@ -1,0 +1,28 @@
+# Shared compile settings for every Vowline target.
+add_library(vowline_options INTERFACE)
+target_compile_options(vowline_options INTERFACE -Wall -Wextra -Wpedantic)
+if(VOWLINE_WERROR)
+  target_compile_options(vowline_options INTERFACE -Werror)
+endif()
+if(VOWLINE_SANITIZE)
+  target_compile_options(vowline_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(vowline_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# vowline_library(<name> SOURCES ... DEPS ...): one library per source folder, named after it.
+function(vowline_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC vowline_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+# vowline_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
+function(vowline_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vowline_options vowline_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "VOWLINE_CONTENT=${PROJECT_SOURCE_DIR}/content")
+endfunction()

@@ -1,0 +1,30 @@
+#pragma once
+// The headless backend's frame loop: no window, no renderer, a fixed time step, as fast as the CPU
+// allows. A run is reproducible frame by frame for the same seed, content and flags.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/engine/world.h"
+
+namespace vowline::backends {
+
+struct HeadlessLoopSettings {
+  double step = 1.0 / 60.0;     // real seconds per frame
+  std::int64_t maxFrames = 0;   // 0: until the application quits or `shouldStop` says so
+};
+
+struct HeadlessRunStats {
+  std::int64_t frames = 0;
+  double gameTimeSeconds = 0.0;
+  double wallTimeSeconds = 0.0;
+  double frameMsMean = 0.0;
+  double frameMsMax = 0.0;
+  // Mean heap allocations per frame, counting only frames after the first second of real time.
+  double allocationsPerFrame = 0.0;
+};
+
+HeadlessRunStats RunHeadless(engine::World& world, const HeadlessLoopSettings& settings,
+                             const std::function<bool()>& shouldStop = {});
+
+}  // namespace vowline::backends

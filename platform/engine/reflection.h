@@ -1,0 +1,134 @@
+#pragma once
+// The registry of described types. One registry serves every place where names in data meet C++:
+// component types and their editor fields (templates), and classes of static fields with attributes
+// (save definitions, remote configuration definitions). Types are described with Boost.Describe
+// next to their declaration and registered explicitly by the module that owns them, e.g.
+//
+//   class Spinner : public Component { public: float speed = 90; ... };
+//   BOOST_DESCRIBE_CLASS(Spinner, (Component), (speed), (), ())
+//   ReflectionRegistry::RegisterComponent<Spinner>("Spinner");
+//
+//   struct RemoteValues { static inline int Lives = 3; };
+//   BOOST_DESCRIBE_STRUCT(RemoteValues, (), (Lives))
+//   ReflectionRegistry::RegisterStaticClass<RemoteValues>("RemoteValues", {{"RemoteConfigClass", ""}});
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/object.h"
+
+namespace vowline::engine {
+
+struct ComponentField {
+  std::string name;
+  std::function<bool(Component&, const Json&, FieldContext&, std::string& problem)> read;
+  std::function<Json(const Component&)> write;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<ComponentField> fields;
+  const ComponentField* FindField(std::string_view fieldName) const;
+};
+
+struct StaticField {
+  std::string name;
+  std::type_index type;
+  void* address;  // the static member itself
+  std::function<Json()> write;
+  std::function<bool(const Json&, std::string& problem)> read;
+};
+
+struct StaticClassInfo {
+  std::string name;
+  std::type_index type;
+  std::map<std::string, std::string, std::less<>> attributes;
+  std::vector<StaticField> fields;
+  bool HasAttribute(std::string_view attribute) const { return attributes.find(attribute) != attributes.end(); }
+  // The attribute's value, or empty when absent or given without a value.
+  std::string_view Attribute(std::string_view attribute) const;
+};
+
+class ReflectionRegistry {
+ public:
+  template <typename T>
+  static void RegisterComponent(std::string name);
+  static const ComponentType* FindComponent(std::string_view name);
+  static std::string_view ComponentTypeName(const Component& component);
+
+  template <typename T>
+  static void RegisterStaticClass(std::string name, std::map<std::string, std::string, std::less<>> attributes = {});
+  static const StaticClassInfo* FindStaticClass(std::string_view name);
+  // Registered static classes carrying `attribute`, in registration order.
+  static std::vector<const StaticClassInfo*> StaticClassesWith(std::string_view attribute);
+
+  // Drops every registration (tests that register their own types start clean).
+  static void ClearForTests();
+
+ private:
+  static void Add(ComponentType type);
+  static void Add(StaticClassInfo info);
+};
+
+template <typename T>
+template <typename C>
+C* FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<HandleTarget, T>>>::FindComponentOn(Object& o) {
+  return o.GetComponent<C>();
+}
+
+template <typename T>
+void ReflectionRegistry::RegisterComponent(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  ComponentType type{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+  if constexpr (boost::describe::has_describe_members<T>::value) {
+    using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+    boost::mp11::mp_for_each<Members>([&](auto d) {
+      using D = decltype(d);
+      using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
+      if constexpr (HasFieldCodec<M>) {
+        type.fields.push_back(ComponentField{
+            D::name,
+            [](Component& c, const Json& j, FieldContext& ctx, std::string& problem) {
+              return FieldCodec<M>::Read(j, static_cast<T&>(c).*D::pointer, ctx, problem);
+            },
+            [](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*D::pointer); }});
+      }
+    });
+  }
+  Add(std::move(type));
+}
+
+template <typename T>
+void ReflectionRegistry::RegisterStaticClass(std::string name, std::map<std::string, std::string, std::less<>> attributes) {
+  StaticClassInfo info{std::move(name), std::type_index(typeid(T)), std::move(attributes), {}};
+  using Statics = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_static>;
+  boost::mp11::mp_for_each<Statics>([&](auto d) {
+    using D = decltype(d);
+    using M = std::remove_cvref_t<decltype(*D::pointer)>;
+    if constexpr (HasFieldCodec<M>) {
+      info.fields.push_back(StaticField{
+          D::name, std::type_index(typeid(M)), static_cast<void*>(D::pointer),
+          [] { return FieldCodec<M>::Write(*D::pointer); },
+          [](const Json& j, std::string& problem) {
+            FieldContext ctx;
+            M value = *D::pointer;
+            if (!FieldCodec<M>::Read(j, value, ctx, problem)) return false;
+            *D::pointer = std::move(value);
+            return true;
+          }});
+    }
+  });
+  Add(std::move(info));
+}
+
+}  // namespace vowline::engine

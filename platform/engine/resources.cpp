@@ -1,0 +1,169 @@
+#include "platform/engine/resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "platform/engine/log.h"
+#include "platform/engine/template.h"
+
+namespace vowline::engine {
+namespace {
+
+struct Cache {
+  std::filesystem::path root;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets;
+};
+
+Cache& State() {
+  static Cache cache;
+  return cache;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return std::move(out).str();
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(const std::filesystem::path& root) {
+  State().root = root;
+  State().assets.clear();
+}
+
+const std::filesystem::path& Resources::ContentRoot() {
+  if (State().root.empty()) State().root = DefaultContentRoot();
+  return State().root;
+}
+
+std::filesystem::path Resources::DefaultContentRoot() {
+  if (const char* env = std::getenv("VOWLINE_CONTENT"); env && *env) return env;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return exe.parent_path() / "content";
+  return std::filesystem::current_path() / "content";
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) {
+  const std::filesystem::path relative(name);
+  if (name.empty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
+  for (const auto& part : relative) {
+    if (part == "..") return std::nullopt;
+  }
+  const std::filesystem::path base = ContentRoot() / relative;
+  std::error_code ec;
+  if (relative.has_extension() && std::filesystem::is_regular_file(base, ec)) return base;
+  for (const char* ext : {".json", ".txt"}) {
+    std::filesystem::path candidate = base;
+    candidate += ext;
+    if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<const void> Resources::Cached(const Key& key) {
+  auto it = State().assets.find(key);
+  return it == State().assets.end() ? nullptr : it->second;
+}
+
+void Resources::Store(const Key& key, std::shared_ptr<const void> asset) { State().assets[key] = std::move(asset); }
+
+std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
+  const Key key{std::type_index(typeid(TextAsset)), std::string(name)};
+  if (auto cached = Cached(key)) return std::static_pointer_cast<const TextAsset>(cached);
+  const auto file = Resolve(name);
+  if (!file) {
+    Log::Error("Resource not found: " + std::string(name));
+    return nullptr;
+  }
+  auto text = ReadFile(*file);
+  if (!text) {
+    Log::Error("Resource could not be read: " + std::string(name));
+    return nullptr;
+  }
+  auto asset = std::make_shared<const TextAsset>(TextAsset{std::string(name), std::move(*text)});
+  Store(key, asset);
+  return asset;
+}
+
+std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
+  try {
+    return Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    // Count lines up to the failing byte ourselves so the position is the same for every reason.
+    const std::size_t at = e.byte == 0 ? 0 : std::min<std::size_t>(e.byte - 1, text.size());
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string reason = e.what();
+    if (auto colon = reason.rfind(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    Log::Error(std::string(file) + ": not valid JSON at line " + std::to_string(line) + ", column " +
+               std::to_string(column) + ": " + reason);
+    return std::nullopt;
+  }
+}
+
+std::shared_ptr<const Json> Resources::LoadJson(std::string_view name) {
+  const Key key{std::type_index(typeid(Json)), std::string(name)};
+  if (auto cached = Cached(key)) return std::static_pointer_cast<const Json>(cached);
+  const auto file = Resolve(name);
+  if (!file) {
+    Log::Error("Resource not found: " + std::string(name));
+    return nullptr;
+  }
+  auto text = ReadFile(*file);
+  if (!text) {
+    Log::Error("Resource could not be read: " + std::string(name));
+    return nullptr;
+  }
+  auto json = ParseJson(*text, file->lexically_relative(ContentRoot()).generic_string());
+  if (!json) return nullptr;
+  auto asset = std::make_shared<const Json>(std::move(*json));
+  Store(key, asset);
+  return asset;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view name) {
+  const Key key{std::type_index(typeid(Template)), std::string(name)};
+  if (auto cached = Cached(key)) return std::static_pointer_cast<const Template>(cached);
+  auto json = LoadJson(name);
+  if (!json) return nullptr;
+  auto asset = std::make_shared<const Template>(std::string(name), *json);
+  Store(key, asset);
+  return asset;
+}
+
+std::size_t Resources::UnloadUnusedAssets() {
+  // Assets may hold other assets (a data asset naming a template), so freeing one can leave another
+  // unused: sweep until nothing more goes.
+  std::size_t removed = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (auto it = State().assets.begin(); it != State().assets.end();) {
+      if (it->second.use_count() == 1) {
+        it = State().assets.erase(it);
+        ++removed;
+        again = true;
+      } else {
+        ++it;
+      }
+    }
+  }
+  return removed;
+}
+
+std::size_t Resources::LoadedAssetCount() { return State().assets.size(); }
+
+}  // namespace vowline::engine

@@ -1,0 +1,127 @@
+#pragma once
+// The game's resources: text, JSON data assets and object templates, found by name under the content
+// root (`content/` beside the executable, $VOWLINE_CONTENT, or --content DIR). A name is a relative
+// path without extension ("Levels/Level03" finds Levels/Level03.json or .txt). Loaded assets are
+// cached and shared; UnloadUnusedAssets drops every asset no one holds any more.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+
+#include "platform/engine/field_codec.h"
+
+namespace vowline::engine {
+
+struct TextAsset {
+  std::string name;
+  std::string text;
+};
+
+class Template;
+
+class Resources {
+ public:
+  static void SetContentRoot(const std::filesystem::path& root);
+  static const std::filesystem::path& ContentRoot();
+  // $VOWLINE_CONTENT when set, else `content` beside the running executable.
+  static std::filesystem::path DefaultContentRoot();
+
+  // The file a name refers to, or nothing when the name is absolute, climbs out of the content root,
+  // or matches no file.
+  static std::optional<std::filesystem::path> Resolve(std::string_view name);
+
+  static std::shared_ptr<const TextAsset> LoadText(std::string_view name);
+  // Parses a JSON resource; a file that is not valid JSON gives one error line with its position.
+  static std::shared_ptr<const Json> LoadJson(std::string_view name);
+  static std::shared_ptr<const Template> LoadTemplate(std::string_view name);
+  // A data asset: a JSON object read into a described struct. Problems with single fields are
+  // logged and leave those fields at their defaults.
+  template <typename T>
+  static std::shared_ptr<const T> Load(std::string_view name);
+
+  static std::size_t UnloadUnusedAssets();
+  static std::size_t LoadedAssetCount();
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  static std::shared_ptr<const void> Cached(const Key& key);
+  static void Store(const Key& key, std::shared_ptr<const void> asset);
+};
+
+// Parses JSON text; on failure logs "<file>: not valid JSON at line L, column C: <reason>".
+std::optional<Json> ParseJson(std::string_view text, std::string_view file);
+
+// A reference from data to another asset, written "@path".
+template <typename T>
+struct Asset {
+  std::string path;
+  std::shared_ptr<const T> value;
+
+  const T* get() const { return value.get(); }
+  const T* operator->() const { return value.get(); }
+  const T& operator*() const { return *value; }
+  explicit operator bool() const { return static_cast<bool>(value); }
+};
+
+template <typename T>
+std::shared_ptr<const T> LoadAsset(std::string_view name) {
+  if constexpr (std::is_same_v<T, Template>) {
+    return Resources::LoadTemplate(name);
+  } else if constexpr (std::is_same_v<T, TextAsset>) {
+    return Resources::LoadText(name);
+  } else if constexpr (std::is_same_v<T, Json>) {
+    return Resources::LoadJson(name);
+  } else {
+    return Resources::Load<T>(name);
+  }
+}
+
+template <typename T>
+struct FieldCodec<Asset<T>> {
+  static bool Read(const Json& j, Asset<T>& v, FieldContext&, std::string& problem) {
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
+      v = {};
+      return true;
+    }
+    if (!j.is_string() || j.get_ref<const std::string&>().front() != '@') {
+      problem = "expected an \"@path\" asset reference";
+      return false;
+    }
+    const std::string path = j.get<std::string>().substr(1);
+    auto asset = LoadAsset<T>(path);
+    if (!asset) {
+      problem = "asset @" + path + " could not be loaded";
+      return false;
+    }
+    v = {path, std::move(asset)};
+    return true;
+  }
+  static Json Write(const Asset<T>& v) { return v.path.empty() ? Json() : Json("@" + v.path); }
+};
+
+template <typename T>
+std::shared_ptr<const T> Resources::Load(std::string_view name) {
+  const Key key{std::type_index(typeid(T)), std::string(name)};
+  if (auto cached = Cached(key)) return std::static_pointer_cast<const T>(cached);
+  auto json = LoadJson(name);
+  if (!json) return nullptr;
+  auto asset = std::make_shared<T>();
+  FieldContext ctx;
+  const std::string file = std::string(name) + ".json";
+  ctx.file = file;
+  std::string problem;
+  if (!FieldCodec<T>::Read(*json, *asset, ctx, problem)) {
+    ReportFieldProblem(ctx, problem);
+    return nullptr;
+  }
+  Store(key, asset);
+  return asset;
+}
+
+}  // namespace vowline::engine

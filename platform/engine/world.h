@@ -1,0 +1,158 @@
+#pragma once
+// The world owns every scene object and runs the frame loop. One call to Step is one frame, in this
+// fixed order:
+//
+//   1. Input       platform events and input for the frame (backend hooks)
+//   2. time        game and real time advance (Time)
+//   3. Start       pending Starts, in execution order; components made during this step start too
+//   4. Physics     trigger contacts from the positions at the end of the last frame (physics hooks)
+//   5. Update      every started, active and enabled component, in execution order
+//   6. routines    routines waiting on a frame, game time, real time, a frame count or a predicate
+//   7. Tweens      tweens and delayed calls (tween hooks)
+//   8. LateUpdate
+//   9. Render      rendering and the immediate-mode interface pass (renderer hooks)
+//  10. EndOfFrame  routines waiting for the end of the frame
+//  11. destroys    objects and components destroyed during the frame are removed
+//  12. preferences changed preference values are committed, so a crash loses at most this frame
+//
+// Objects created during a frame get Awake and OnEnable at once and Start in step 3 of the next
+// frame. Destroy defers to step 11; DestroyImmediate removes at once.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+namespace vowline::engine {
+
+class Template;
+
+enum class FramePhase { Input, Physics, Tweens, Render };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Object& CreateObject(std::string name, Object* parent = nullptr);
+  // Builds a copy of a template under `parent` (at the root when null). Returns null when the
+  // template is empty or failed to load.
+  Object* Instantiate(const Template& source, Object* parent = nullptr);
+  void Destroy(Object& object);
+  void Destroy(Component& component);
+  void DestroyImmediate(Object& object);
+  void DestroyImmediate(Component& component);
+
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <typename T>
+  void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+  std::size_t ObjectCount() const { return _liveObjects; }
+  void GetRootObjects(std::vector<Object*>& out) const;
+
+  // One frame; `realDelta` is the real time since the previous frame.
+  void Step(double realDelta);
+
+  using HookToken = std::uint64_t;
+  HookToken AddPhaseHook(FramePhase phase, std::function<void()> hook);
+  void RemovePhaseHook(HookToken token);
+
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  void SendApplicationQuit();
+  // Called by the physics step: OnTriggerEnter on each enabled component of `object`.
+  void DeliverTriggerEnter(Object& object, Collider& other);
+
+  // Runs Awake/OnEnable for freshly attached components in execution order (template instantiation).
+  void RunCreationHooks(std::vector<Component*>& components);
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  struct UpdateEntry {
+    int order;
+    std::uint64_t sequence;
+    Component* component;  // null once removed; compacted at the end of the frame
+  };
+  struct RoutineEntry {
+    RoutineId id;
+    Routine::Handle handle;
+    HandleId host;
+    bool running;
+    bool stopRequested;
+  };
+  struct PhaseHook {
+    HookToken token;
+    FramePhase phase;
+    std::function<void()> hook;
+  };
+
+  void RegisterObject(std::unique_ptr<Object> object);
+  void OnComponentAttached(Component& component, bool runHooks);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component, bool endRoutines);
+  void QueueStart(Component& component);
+  void RunPendingStarts();
+  void RemoveFromUpdateList(Component& component);
+  void RunPhase(FramePhase phase);
+  void DestroyObjectNow(Object& object);
+  void DestroyComponentNow(Component& component);
+  void FlushDestroys();
+  void CompactObjects();
+  template <typename Fn>
+  void ForEachActiveComponentInOrder(Fn&& fn);
+
+  RoutineId StartRoutine(Component& host, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component& host);
+  void ResumeRoutines(bool endOfFrame);
+  void ResumeEntry(std::size_t index);
+  void CompactRoutines();
+
+  std::vector<std::unique_ptr<Object>> _objects;  // creation order; null slots compacted per frame
+  std::size_t _liveObjects = 0;
+  bool _objectsNeedCompaction = false;
+  std::vector<UpdateEntry> _updateList;  // sorted by (order, sequence)
+  bool _updateListNeedsCompaction = false;
+  std::vector<HandleId> _pendingStarts;
+  std::vector<HandleId> _pendingStartScratch;
+  std::vector<HandleId> _pendingDestroyObjects;
+  std::vector<HandleId> _pendingDestroyComponents;
+  std::vector<RoutineEntry> _routines;
+  std::vector<Component*> _hookScratch;
+  int _routineDepth = 0;
+  RoutineId _lastRoutineId = 0;
+  std::vector<PhaseHook> _phaseHooks;
+  HookToken _lastHookToken = 0;
+  std::uint64_t _nextSequence = 1;
+};
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  for (const auto& o : _objects) {
+    if (!o || o->IsDestroyPending() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    if (T* t = o->GetComponent<T>()) return t;
+  }
+  return nullptr;
+}
+
+template <typename T>
+void World::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+  for (const auto& o : _objects) {
+    if (!o || o->IsDestroyPending() || (!includeInactive && !o->ActiveInHierarchy())) continue;
+    for (const auto& c : o->Components()) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+    }
+  }
+}
+
+}  // namespace vowline::engine

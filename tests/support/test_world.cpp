@@ -1,0 +1,47 @@
+#include "tests/support/test_world.h"
+
+#include <atomic>
+#include <random>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/engine/application.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/random.h"
+
+namespace vowline::testing {
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  const auto base = std::filesystem::temp_directory_path();
+  for (;;) {
+    _path = base / ("vowline-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    if (std::filesystem::create_directory(_path)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(_path, ec);
+}
+
+WorldTest::WorldTest() : preferences(engine::PreferenceStore::InMemory()) {
+  engine::Log::SetStderrThreshold(engine::LogSeverity::Warning);
+  engine::Application::ResetForTests();
+  engine::Application::SetPersistentDataPath(data.Path());
+  engine::Preferences::Install(preferences.get());
+  engine::Random::Seed(12345);
+  _world = std::make_unique<engine::World>();
+}
+
+WorldTest::~WorldTest() {
+  _world.reset();
+  engine::Preferences::Install(nullptr);
+}
+
+void WorldTest::Step(int frames, double delta) {
+  for (int i = 0; i < frames; ++i) _world->Step(delta);
+}
+
+}  // namespace vowline::testing

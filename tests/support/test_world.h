@@ -1,0 +1,46 @@
+#pragma once
+// Shared fixtures for engine-level tests: a world stepped at a fixed 1/60 s, an in-memory preference
+// store, a temporary data folder, a fixed random seed and a log capture.
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/world.h"
+
+namespace vowline::testing {
+
+// A fresh folder under the system temp directory, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return _path; }
+
+ private:
+  std::filesystem::path _path;
+};
+
+class WorldTest : public ::testing::Test {
+ protected:
+  WorldTest();
+  ~WorldTest() override;
+
+  static constexpr double kStep = 1.0 / 60.0;
+  void Step(int frames = 1, double delta = kStep);
+  engine::World& World() { return *_world; }
+
+  TempDir data;
+  engine::LogCapture log;
+  std::unique_ptr<engine::PreferenceStore> preferences;
+
+ private:
+  std::unique_ptr<engine::World> _world;
+};
+
+}  // namespace vowline::testing
