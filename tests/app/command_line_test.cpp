@@ -1,1 +1,45 @@
 #include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace vowline::app {
+namespace {
+
+TEST(CommandLine, ReadsEveryFlag) {
+  const auto r = ParseCommandLine({"--headless", "--frames", "120", "--step", "0.02", "--seed", "42", "--data", "d",
+                                   "--content", "c", "--report", "r.json", "--platform", "ios", "--scene", "S"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 120);
+  EXPECT_DOUBLE_EQ(r.options.step, 0.02);
+  EXPECT_EQ(r.options.seed, 42u);
+  EXPECT_EQ(r.options.dataDir, "d");
+  EXPECT_EQ(r.options.contentDir, "c");
+  EXPECT_EQ(r.options.reportFile, "r.json");
+  EXPECT_EQ(r.options.platform, engine::RuntimePlatform::IPhone);
+  EXPECT_EQ(r.options.scene, "S");
+}
+
+TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},         {"--frames", "0"},     {"--frames", "12x"}, {"--step", "-1"},
+      {"--step", "nan"},    {"--seed", "-3"},      {"--platform", "tv"}, {"--report"},
+      {"--unknown"},        {"--data", ""},
+  };
+  for (const auto& args : bad) {
+    const auto r = ParseCommandLine(args);
+    EXPECT_NE(r.error, "") << args[0];
+    EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
+  }
+}
+
+TEST(CommandLine, HelpMentionsEveryFlag) {
+  const std::string usage = UsageText();
+  for (const char* flag : {"--headless", "--frames", "--step", "--seed", "--data", "--content", "--report",
+                           "--platform", "--scene", "--help", "--version"}) {
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+  }
+}
+
+}  // namespace
+}  // namespace vowline::app

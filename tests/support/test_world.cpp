@@ -35,6 +35,8 @@ WorldTest::WorldTest() : preferences(engine::PreferenceStore::InMemory()) {
   _world = std::make_unique<engine::World>();
 }
 
+void WorldTest::TearDown() { _world.reset(); }
+
 WorldTest::~WorldTest() {
   _world.reset();
   engine::Preferences::Install(nullptr);

@@ -30,6 +30,8 @@ class WorldTest : public ::testing::Test {
  protected:
   WorldTest();
   ~WorldTest() override;
+  // The world goes first, so hooks that run at teardown still find the fixture's members alive.
+  void TearDown() override;
 
   static constexpr double kStep = 1.0 / 60.0;
   void Step(int frames = 1, double delta = kStep);
