@@ -2,7 +2,6 @@
 // baseline: the same 1,000 virtual Update calls from a plain vector. The ratio is what to watch;
 // absolute times depend on the machine. Heap allocations per frame in steady state must stay 0.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/engine/alloc_stats.h"
-#include "platform/engine/log.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 
@@ -51,7 +49,7 @@ void BM_Baseline_PlainVirtualLoop(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Baseline_PlainVirtualLoop);
+BENCHMARK(BM_Baseline_PlainVirtualLoop)->Name("World/baseline:plain_virtual_loop");
 
 void BM_WorldStep_1000Objects(benchmark::State& state) {
   engine::World world;
@@ -66,30 +64,6 @@ void BM_WorldStep_1000Objects(benchmark::State& state) {
   const std::uint64_t allocations = engine::HeapAllocationCount() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_WorldStep_1000Objects);
-
-// Prints every run as usual, then the world's cost relative to the baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) nsPerIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nsPerIteration;
-};
+BENCHMARK(BM_WorldStep_1000Objects)->Name("World/step_1000_objects");
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  engine::Log::SetStderrThreshold(engine::LogSeverity::Warning);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto base = reporter.nsPerIteration.find("BM_Baseline_PlainVirtualLoop");
-  const auto world = reporter.nsPerIteration.find("BM_WorldStep_1000Objects");
-  if (base != reporter.nsPerIteration.end() && world != reporter.nsPerIteration.end() && base->second > 0) {
-    std::printf("world step / plain loop: %.2fx\n", world->second / base->second);
-  }
-  benchmark::Shutdown();
-  return 0;
-}

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/engine/log.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/time.h"
 
@@ -19,7 +20,7 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
-World::World() { Time::Reset(); }
+World::World() : _physics(std::make_unique<PhysicsScene>(*this)) { Time::Reset(); }
 
 World::~World() {
   std::vector<Object*> roots;
@@ -273,6 +274,7 @@ void World::Step(double realDelta) {
   RunPhase(FramePhase::Input);
   Time::Advance(realDelta);
   RunPendingStarts();
+  _physics->Step();
   RunPhase(FramePhase::Physics);
   for (std::size_t i = 0; i < _updateList.size(); ++i) {
     Component* c = _updateList[i].component;

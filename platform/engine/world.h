@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -32,6 +34,7 @@
 namespace vowline::engine {
 
 class Template;
+class PhysicsScene;
 
 enum class FramePhase { Input, Physics, Tweens, Render };
 
@@ -58,6 +61,9 @@ class World {
   std::size_t ObjectCount() const { return _liveObjects; }
   void GetRootObjects(std::vector<Object*>& out) const;
 
+  PhysicsScene& Physics() { return *_physics; }
+  const PhysicsScene& Physics() const { return *_physics; }
+
   // One frame; `realDelta` is the real time since the previous frame.
   void Step(double realDelta);
 
@@ -70,6 +76,27 @@ class World {
   void SendApplicationQuit();
   // Called by the physics step: OnTriggerEnter on each enabled component of `object`.
   void DeliverTriggerEnter(Object& object, Collider& other);
+
+  // Per-world services that libraries above the engine attach (the tween runner, the camera brain
+  // registry, ...), found by type. The world does not own them; a service removes itself (null)
+  // before it dies.
+  template <typename T>
+  void SetService(T* service) {
+    for (auto& [type, ptr] : _services) {
+      if (type == std::type_index(typeid(T))) {
+        ptr = service;
+        return;
+      }
+    }
+    _services.emplace_back(std::type_index(typeid(T)), service);
+  }
+  template <typename T>
+  T* GetService() const {
+    for (const auto& [type, ptr] : _services) {
+      if (type == std::type_index(typeid(T))) return static_cast<T*>(ptr);
+    }
+    return nullptr;
+  }
 
   // Runs Awake/OnEnable for freshly attached components in execution order (template instantiation).
   void RunCreationHooks(std::vector<Component*>& components);
@@ -134,6 +161,8 @@ class World {
   std::vector<PhaseHook> _phaseHooks;
   HookToken _lastHookToken = 0;
   std::uint64_t _nextSequence = 1;
+  std::vector<std::pair<std::type_index, void*>> _services;
+  std::unique_ptr<PhysicsScene> _physics;
 };
 
 template <typename T>
