@@ -28,7 +28,8 @@ void ReportFieldProblem(const FieldContext& ctx, std::string_view problem) {
     return;
   }
   std::string line(ctx.file.empty() ? std::string_view("(data)") : ctx.file);
-  line += ": field '" + ctx.path + "': " + std::string(problem);
+  // An empty path is the value as a whole (a data asset that is not an object, say).
+  line += ctx.path.empty() ? ": " + std::string(problem) : ": field '" + ctx.path + "': " + std::string(problem);
   Log::Error(line);
 }
 
@@ -61,7 +62,8 @@ bool ReadFloats(const Json& j, float* out, std::size_t minCount, std::size_t max
     return false;
   }
   for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+    if (!j[i].is_number() || !std::isfinite(j[i].get<double>()) ||
+        std::fabs(j[i].get<double>()) > static_cast<double>(std::numeric_limits<float>::max())) {
       problem = "item " + std::to_string(i) + " is not a finite number";
       return false;
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -54,6 +55,26 @@ std::optional<E> EnumFromName(std::string_view name) {
   });
   return result;
 }
+
+namespace detail {
+
+// Calls fn(descriptor) for each public data member of T and of its described public bases, the most
+// derived first, so a member that hides a base member of the same name is met before it. Boost's own
+// mod_inherited walk insists that every listed base be described, and Component is not.
+template <typename T, typename Fn>
+void ForEachPublicMember(Fn&& fn) {
+  if constexpr (boost::describe::has_describe_members<T>::value) {
+    boost::mp11::mp_for_each<boost::describe::describe_members<T, boost::describe::mod_public>>(fn);
+  }
+  if constexpr (boost::describe::has_describe_bases<T>::value) {
+    boost::mp11::mp_for_each<boost::describe::describe_bases<T, boost::describe::mod_public>>([&](auto base) {
+      using B = typename decltype(base)::type;
+      if constexpr (boost::describe::has_describe_members<B>::value) ForEachPublicMember<B>(fn);
+    });
+  }
+}
+
+}  // namespace detail
 
 template <typename E>
 constexpr std::size_t EnumCount() {
@@ -132,9 +153,14 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static bool Read(const Json& j, T& v, FieldContext&, std::string& problem) {
     if (j.is_number()) {
       const double d = j.get<double>();
-      if (std::isfinite(d)) {
+      // Converting a double beyond the target's range is undefined, not infinity.
+      if (std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())) {
         v = static_cast<T>(d);
         return true;
+      }
+      if (std::isfinite(d)) {
+        problem = "number out of range";
+        return false;
       }
     }
     problem = std::string("expected a finite number, found ") + std::string(JsonTypeName(j));
@@ -168,12 +194,22 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && boost::describe::has_
       return false;
     }
     if (j.is_number_integer()) {
-      const auto raw = static_cast<E>(j.get<std::int64_t>());
-      if (!EnumName(raw).empty()) {
-        v = raw;
-        return true;
-      }
-      problem = "no value " + std::to_string(j.get<std::int64_t>());
+      // Compare against the described values instead of casting first: a number outside an enum's
+      // range is not a value of it at all.
+      const bool isUnsigned = j.is_number_unsigned();
+      const std::uint64_t u = isUnsigned ? j.get<std::uint64_t>() : 0;
+      const std::int64_t s = isUnsigned ? 0 : j.get<std::int64_t>();
+      bool found = false;
+      boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) {
+        using D = decltype(d);
+        const auto raw = static_cast<std::underlying_type_t<E>>(D::value);
+        if (!found && (isUnsigned ? std::cmp_equal(raw, u) : std::cmp_equal(raw, s))) {
+          found = true;
+          v = D::value;
+        }
+      });
+      if (found) return true;
+      problem = "no value " + (isUnsigned ? std::to_string(u) : std::to_string(s));
       return false;
     }
     problem = std::string("expected a name, found ") + std::string(JsonTypeName(j));
@@ -251,8 +287,6 @@ struct FieldCodec<std::vector<T>> {
 // one by one and the rest still load.
 template <typename T>
 struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && boost::describe::has_describe_members<T>::value>> {
-  using Public = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
-
   static bool Read(const Json& j, T& v, FieldContext& ctx, std::string& problem) {
     if (!j.is_object()) {
       problem = std::string("expected an object, found ") + std::string(JsonTypeName(j));
@@ -261,7 +295,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && boost::describe::has
     const std::string base = ctx.path;
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool known = false;
-      boost::mp11::mp_for_each<Public>([&](auto d) {
+      detail::ForEachPublicMember<T>([&](auto d) {
         using D = decltype(d);
         if (known || it.key() != D::name) return;
         known = true;
@@ -284,10 +318,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && boost::describe::has
   }
   static Json Write(const T& v) {
     Json o = Json::object();
-    boost::mp11::mp_for_each<Public>([&](auto d) {
+    detail::ForEachPublicMember<T>([&](auto d) {
       using D = decltype(d);
       using M = std::remove_cvref_t<decltype(v.*D::pointer)>;
-      if constexpr (HasFieldCodec<M>) o[D::name] = FieldCodec<M>::Write(v.*D::pointer);
+      if constexpr (HasFieldCodec<M>) {
+        if (!o.contains(D::name)) o[D::name] = FieldCodec<M>::Write(v.*D::pointer);
+      }
     });
     return o;
   }

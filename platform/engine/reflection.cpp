@@ -1,15 +1,18 @@
 #include "platform/engine/reflection.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/engine/log.h"
 
 namespace vowline::engine {
 namespace {
 
+// Deques, because callers keep the pointers Find* and StaticClassesWith hand out (a save manager
+// looks its classes up once) while other modules go on registering.
 struct Registry {
-  std::vector<ComponentType> components;
-  std::vector<StaticClassInfo> statics;
+  std::deque<ComponentType> components;
+  std::deque<StaticClassInfo> statics;
 };
 
 Registry& Instance() {

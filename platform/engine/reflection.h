@@ -4,9 +4,14 @@
 // (save definitions, remote configuration definitions). Types are described with Boost.Describe
 // next to their declaration and registered explicitly by the module that owns them, e.g.
 //
-//   class Spinner : public Component { public: float speed = 90; ... };
-//   BOOST_DESCRIBE_CLASS(Spinner, (Component), (speed), (), ())
+//   class Spinner : public Component {
+//    public:
+//     float speed = 90;
+//     BOOST_DESCRIBE_CLASS(Spinner, (Component), (speed), (), ())
+//   };
 //   ReflectionRegistry::RegisterComponent<Spinner>("Spinner");
+//
+// Fields of described public bases are included; a field hiding a base field of the same name wins.
 //
 //   struct RemoteValues { static inline int Lives = 3; };
 //   BOOST_DESCRIBE_STRUCT(RemoteValues, (), (Lives))
@@ -91,11 +96,11 @@ void ReflectionRegistry::RegisterComponent(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
   ComponentType type{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
   if constexpr (boost::describe::has_describe_members<T>::value) {
-    using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
-    boost::mp11::mp_for_each<Members>([&](auto d) {
+    detail::ForEachPublicMember<T>([&](auto d) {
       using D = decltype(d);
       using M = std::remove_cvref_t<decltype(std::declval<T&>().*D::pointer)>;
       if constexpr (HasFieldCodec<M>) {
+        if (type.FindField(D::name)) return;  // hidden by a more derived member met earlier
         type.fields.push_back(ComponentField{
             D::name,
             [](Component& c, const Json& j, FieldContext& ctx, std::string& problem) {
@@ -119,8 +124,12 @@ void ReflectionRegistry::RegisterStaticClass(std::string name, std::map<std::str
       info.fields.push_back(StaticField{
           D::name, std::type_index(typeid(M)), static_cast<void*>(D::pointer),
           [] { return FieldCodec<M>::Write(*D::pointer); },
-          [](const Json& j, std::string& problem) {
+          // Problems inside a struct or list are logged by the codec; name the class and field so
+          // that line says where it came from.
+          [className = info.name](const Json& j, std::string& problem) {
             FieldContext ctx;
+            ctx.file = className;
+            ctx.path = D::name;
             M value = *D::pointer;
             if (!FieldCodec<M>::Read(j, value, ctx, problem)) return false;
             *D::pointer = std::move(value);

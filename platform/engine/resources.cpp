@@ -1,9 +1,11 @@
 #include "platform/engine/resources.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/template.h"
@@ -14,6 +16,7 @@ namespace {
 struct Cache {
   std::filesystem::path root;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets;
+  std::vector<std::pair<std::type_index, std::string>> loading;
 };
 
 Cache& State() {
@@ -73,6 +76,24 @@ std::shared_ptr<const void> Resources::Cached(const Key& key) {
 
 void Resources::Store(const Key& key, std::shared_ptr<const void> asset) { State().assets[key] = std::move(asset); }
 
+bool Resources::BeginLoading(const Key& key) {
+  auto& loading = State().loading;
+  if (std::find(loading.begin(), loading.end(), key) != loading.end()) return false;
+  loading.push_back(key);
+  return true;
+}
+
+void Resources::EndLoading(const Key& key) {
+  auto& loading = State().loading;
+  if (auto it = std::find(loading.begin(), loading.end(), key); it != loading.end()) loading.erase(it);
+}
+
+std::string Resources::FileLabel(std::string_view name) {
+  // Lines about a data asset name the file it came from, as the JSON parser's lines do.
+  if (const auto file = Resolve(name)) return file->lexically_relative(ContentRoot()).generic_string();
+  return std::string(name) + ".json";
+}
+
 std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
   const Key key{std::type_index(typeid(TextAsset)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const TextAsset>(cached);
@@ -107,8 +128,13 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
         ++column;
       }
     }
+    // The parser's message repeats its own position before the reason; keep only the reason, which
+    // may itself contain ": " (an invalid string quotes what it last read).
     std::string reason = e.what();
-    if (auto colon = reason.rfind(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    const auto position = reason.find(", column ");
+    if (auto colon = reason.find(": ", position == std::string::npos ? 0 : position); colon != std::string::npos) {
+      reason = reason.substr(colon + 2);
+    }
     Log::Error(std::string(file) + ": not valid JSON at line " + std::to_string(line) + ", column " +
                std::to_string(column) + ": " + reason);
     return std::nullopt;

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/engine/field_codec.h"
+#include "platform/engine/log.h"
 
 namespace vowline::engine {
 
@@ -52,6 +53,11 @@ class Resources {
   using Key = std::pair<std::type_index, std::string>;
   static std::shared_ptr<const void> Cached(const Key& key);
   static void Store(const Key& key, std::shared_ptr<const void> asset);
+  // Data assets may name other data assets; one that is still being read when it is asked for again
+  // is a cycle, which would otherwise recurse until the stack runs out.
+  static bool BeginLoading(const Key& key);
+  static void EndLoading(const Key& key);
+  static std::string FileLabel(std::string_view name);
 };
 
 // Parses JSON text; on failure logs "<file>: not valid JSON at line L, column C: <reason>".
@@ -94,6 +100,11 @@ struct FieldCodec<Asset<T>> {
       return false;
     }
     const std::string path = j.get<std::string>().substr(1);
+    if (!Resources::Resolve(path)) {
+      // Said here rather than by the loader, so a dangling reference is one line naming the field.
+      problem = "asset @" + path + " not found under the content root";
+      return false;
+    }
     auto asset = LoadAsset<T>(path);
     if (!asset) {
       problem = "asset @" + path + " could not be loaded";
@@ -111,12 +122,18 @@ std::shared_ptr<const T> Resources::Load(std::string_view name) {
   if (auto cached = Cached(key)) return std::static_pointer_cast<const T>(cached);
   auto json = LoadJson(name);
   if (!json) return nullptr;
+  const std::string file = FileLabel(name);
+  if (!BeginLoading(key)) {
+    Log::Error(file + ": refers back to itself through its asset references");
+    return nullptr;
+  }
   auto asset = std::make_shared<T>();
   FieldContext ctx;
-  const std::string file = std::string(name) + ".json";
   ctx.file = file;
   std::string problem;
-  if (!FieldCodec<T>::Read(*json, *asset, ctx, problem)) {
+  const bool ok = FieldCodec<T>::Read(*json, *asset, ctx, problem);
+  EndLoading(key);
+  if (!ok) {
     ReportFieldProblem(ctx, problem);
     return nullptr;
   }

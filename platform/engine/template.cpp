@@ -1,5 +1,8 @@
 #include "platform/engine/template.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -11,6 +14,11 @@ namespace vowline::engine {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+
+// The file name a template's lines carry: names are written without extension.
+std::string FileLabel(const std::string& name) {
+  return std::filesystem::path(name).has_extension() ? name : name + ".json";
+}
 
 struct PendingFields {
   Component* component;
@@ -26,9 +34,13 @@ class Builder {
  public:
   explicit Builder(World& world) : _world(world) {}
 
-  Object* Build(const Template& source, Object* parent, int depth) {
-    _file = source.Name() + ".json";
-    return BuildNode(source.Root(), parent, nullptr, source.Name(), depth);
+  Object* Build(const Template& source, Object* parent) {
+    _file = FileLabel(source.Name());
+    _including.push_back(Including(source.Name()));
+    Object* root = BuildNode(source.Root(), parent, nullptr, source.Name(), 0);
+    _including.pop_back();
+    ApplyActiveFlags();
+    return root;
   }
 
   void FillFieldsAndRunHooks() {
@@ -75,6 +87,36 @@ class Builder {
     Log::Error(file + ": " + path + ": " + problem);
   }
 
+  // A template on the include stack, by name and by the file it came from, so "Loop" and
+  // "Loop.json" are recognised as the same thing.
+  struct IncludeEntry {
+    std::string name;
+    std::string file;
+  };
+  static IncludeEntry Including(const std::string& name) {
+    const auto file = Resources::Resolve(name);
+    return {name, file ? file->lexically_normal().generic_string() : std::string()};
+  }
+  bool IsBeingIncluded(const IncludeEntry& entry) const {
+    return std::any_of(_including.begin(), _including.end(), [&](const IncludeEntry& e) {
+      return e.name == entry.name || (!e.file.empty() && e.file == entry.file);
+    });
+  }
+
+  // "active" is applied once the whole tree exists. Applied while building, a nested template's
+  // "active": false followed by the including node's "active": true would wake the nested
+  // components before their fields are set; deferred, only the final value counts and nothing is
+  // ever switched on early.
+  void ApplyActiveFlags() {
+    std::unordered_map<Object*, std::size_t> last;
+    for (std::size_t i = 0; i < _activeFlags.size(); ++i) last[_activeFlags[i].first] = i;
+    for (std::size_t i = 0; i < _activeFlags.size(); ++i) {
+      const auto& [object, active] = _activeFlags[i];
+      if (last[object] == i) object->SetActive(active);
+    }
+    _activeFlags.clear();
+  }
+
   Object* BuildNode(const Json& node, Object* parent, Object* root, const std::string& pathPrefix, int depth) {
     const std::string file = _file;
     if (!node.is_object()) {
@@ -85,7 +127,10 @@ class Builder {
 
     Object* object = nullptr;
     if (auto nested = node.find("template"); nested != node.end()) {
-      object = BuildNested(*nested, parent, pathPrefix, depth);
+      // The node does not exist yet, so its problems are placed by the name it would get.
+      const std::string nodePath =
+          name.empty() ? pathPrefix : (root ? pathPrefix + "/" + name : name);
+      object = BuildNested(*nested, parent, nodePath, depth);
       if (!object) return nullptr;
       if (!name.empty()) object->SetName(name);
     } else {
@@ -110,7 +155,7 @@ class Builder {
       } else if (key == "active") {
         bool active = true;
         ok = FieldCodec<bool>::Read(value, active, ctx, problem);
-        if (ok) object->SetActive(active);
+        if (ok) _activeFlags.emplace_back(object, active);
       } else if (key == "position") {
         glm::vec3 p{0.0f};
         ok = FieldCodec<glm::vec3>::Read(value, p, ctx, problem);
@@ -153,19 +198,33 @@ class Builder {
       NodeProblem(_file, path, "template must be an \"@path\" asset reference");
       return nullptr;
     }
-    if (depth + 1 > kMaxTemplateDepth) {
-      NodeProblem(_file, path, "templates nest deeper than " + std::to_string(kMaxTemplateDepth) + " (a cycle?)");
+    const std::string& reference = ref.get_ref<const std::string&>();
+    const std::string target = reference.substr(1);
+    if (!Resources::Resolve(target)) {
+      // Checked here so a missing include is one line that says where it was included from.
+      NodeProblem(_file, path, "template " + reference + " not found under the content root");
       return nullptr;
     }
-    auto nested = Resources::LoadTemplate(ref.get<std::string>().substr(1));
+    IncludeEntry entry = Including(target);
+    if (IsBeingIncluded(entry)) {
+      NodeProblem(_file, path, "template " + reference + " includes itself");
+      return nullptr;
+    }
+    if (depth + 1 > kMaxTemplateDepth) {
+      NodeProblem(_file, path, "templates nest deeper than " + std::to_string(kMaxTemplateDepth));
+      return nullptr;
+    }
+    auto nested = Resources::LoadTemplate(target);
     if (!nested) {
-      NodeProblem(_file, path, "template " + ref.get<std::string>() + " could not be loaded");
+      NodeProblem(_file, path, "template " + reference + " could not be loaded");
       return nullptr;
     }
     _keepAlive.push_back(nested);
     const std::string outerFile = _file;
-    _file = nested->Name() + ".json";
+    _file = FileLabel(nested->Name());
+    _including.push_back(std::move(entry));
     Object* object = BuildNode(nested->Root(), parent, nullptr, nested->Name(), depth + 1);
+    _including.pop_back();
     _file = outerFile;
     return object;
   }
@@ -186,11 +245,19 @@ class Builder {
     const Json* fields = nullptr;
     for (auto it = c.begin(); it != c.end(); ++it) {
       if (it.key() == "type") continue;
-      if (it.key() == "enabled" && it.value().is_boolean()) {
+      if (it.key() == "enabled") {
         // Set before hooks run, so a disabled component gets Awake but not OnEnable.
-        component.SetEnabled(it.value().get<bool>());
-      } else if (it.key() == "fields" && it.value().is_object()) {
-        fields = &it.value();
+        if (it.value().is_boolean()) {
+          component.SetEnabled(it.value().get<bool>());
+        } else {
+          NodeProblem(file, path, typeName + ": enabled must be true or false");
+        }
+      } else if (it.key() == "fields") {
+        if (it.value().is_object()) {
+          fields = &it.value();
+        } else {
+          NodeProblem(file, path, typeName + ": fields must be an object");
+        }
       } else {
         NodeProblem(file, path, typeName + ": unexpected key '" + it.key() + "'");
       }
@@ -203,19 +270,21 @@ class Builder {
   std::vector<PendingFields> _pending;
   std::vector<Component*> _created;
   std::vector<std::shared_ptr<const Template>> _keepAlive;
+  std::vector<IncludeEntry> _including;
+  std::vector<std::pair<Object*, bool>> _activeFlags;
 };
 
 }  // namespace
 
 std::shared_ptr<const Template> Template::Parse(std::string_view text, std::string name) {
-  auto json = ParseJson(text, name + ".json");
+  auto json = ParseJson(text, FileLabel(name));
   if (!json) return nullptr;
   return std::make_shared<const Template>(std::move(name), std::move(*json));
 }
 
 Object* World::Instantiate(const Template& source, Object* parent) {
   Builder builder(*this);
-  Object* root = builder.Build(source, parent, 0);
+  Object* root = builder.Build(source, parent);
   if (!root) return nullptr;
   builder.FillFieldsAndRunHooks();
   return root;
