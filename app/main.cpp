@@ -52,7 +52,8 @@ bool WriteReport(const std::filesystem::path& file, const vowline::backends::Hea
 int main(int argc, char** argv) {
   const auto parsed = vowline::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "vowline: %s\nTry 'vowline --help' for the list of options.\n", parsed.error.c_str());
+    std::fprintf(stderr, "vowline: %s\nTry 'vowline --help' for the list of options.\n",
+                 parsed.error.c_str());
     return 2;
   }
   const vowline::app::Options& options = parsed.options;
@@ -70,9 +71,8 @@ int main(int argc, char** argv) {
                    : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
   engine::Application::SetPlatform(options.platform);
-  if (!engine::Application::SetPersistentDataPath(options.dataDir.empty()
-                                                      ? engine::Application::DefaultPersistentDataPath()
-                                                      : options.dataDir)) {
+  if (!engine::Application::SetPersistentDataPath(
+          options.dataDir.empty() ? engine::Application::DefaultPersistentDataPath() : options.dataDir)) {
     return 1;
   }
   engine::Resources::SetContentRoot(options.contentDir.empty() ? engine::Resources::DefaultContentRoot()

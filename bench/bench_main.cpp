@@ -18,7 +18,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
+      if (run.run_type == Run::RT_Iteration)
+        times.emplace_back(run.benchmark_name(), run.GetAdjustedRealTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
   std::map<std::string, double> baselines;
   for (const auto& [name, ns] : reporter.times) {
     const auto slash = name.find('/');
-    if (slash != std::string::npos && name.compare(slash + 1, 8, "baseline") == 0) baselines[GroupOf(name)] = ns;
+    if (slash != std::string::npos && name.compare(slash + 1, 8, "baseline") == 0)
+      baselines[GroupOf(name)] = ns;
   }
   std::printf("\nRatios to each group's baseline:\n");
   for (const auto& [name, ns] : reporter.times) {

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int kColliders = 500;
 
-glm::vec3 Place(int i) { return {static_cast<float>(i % 5) * 2.0f - 4.0f, 0.0f, static_cast<float>(i / 5) * 2.0f}; }
+glm::vec3 Place(int i) {
+  return {static_cast<float>(i % 5) * 2.0f - 4.0f, 0.0f, static_cast<float>(i / 5) * 2.0f};
+}
 
 void BM_Baseline_SphereDistanceLoop(benchmark::State& state) {
   std::vector<glm::vec4> spheres;
@@ -52,7 +54,8 @@ void BM_OverlapSphere_500Colliders(benchmark::State& state) {
   const std::uint64_t before = engine::HeapAllocationCount();
   std::int64_t calls = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(world.Physics().OverlapSphere({0.0f, 0.0f, 100.0f}, 1.5f, buffer, engine::LayerBit(7)));
+    benchmark::DoNotOptimize(
+        world.Physics().OverlapSphere({0.0f, 0.0f, 100.0f}, 1.5f, buffer, engine::LayerBit(7)));
     ++calls;
   }
   state.counters["allocs_per_call"] =

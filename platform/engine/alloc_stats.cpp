@@ -23,8 +23,9 @@ std::uint64_t HeapAllocationCount() { return g_allocations.load(std::memory_orde
 #ifdef VOWLINE_ASAN
 // Under AddressSanitizer the sanitizer owns operator new; replacing it would pair its allocations
 // with our frees. Its allocation hook sees every allocation instead.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*, std::size_t),
-                                                          void (*freeHook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(const volatile void*,
+                                                                            std::size_t),
+                                                         void (*freeHook)(const volatile void*));
 
 namespace {
 void OnMalloc(const volatile void*, std::size_t) { g_allocations.fetch_add(1, std::memory_order_relaxed); }

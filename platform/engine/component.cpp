@@ -26,7 +26,9 @@ void Component::SetEnabled(bool enabled) {
 
 std::string_view Component::TypeName() const { return ReflectionRegistry::ComponentTypeName(*this); }
 
-RoutineId Component::StartRoutine(Routine routine) { return GetWorld().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return GetWorld().StartRoutine(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { GetWorld().StopRoutine(id); }
 void Component::StopAllRoutines() { GetWorld().StopRoutinesOf(*this); }
 

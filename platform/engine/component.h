@@ -58,7 +58,7 @@ class Component : public HandleTarget {
   friend class World;
   friend class Object;
   Object* _object = nullptr;
-  std::uint64_t _sequence = 0;    // creation order, the tie-breaker after ExecutionOrder
+  std::uint64_t _sequence = 0;         // creation order, the tie-breaker after ExecutionOrder
   std::size_t _updateSlot = SIZE_MAX;  // index in the world's update list, SIZE_MAX when not listed
   bool _enabled = true;
   bool _awoken = false;

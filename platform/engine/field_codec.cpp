@@ -10,15 +10,23 @@ namespace vowline::engine {
 
 std::string_view JsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "a boolean";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_unsigned:
+      return "an integer";
+    case Json::value_t::number_float:
+      return "a number";
+    case Json::value_t::string:
+      return "a string";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -29,7 +37,8 @@ void ReportFieldProblem(const FieldContext& ctx, std::string_view problem) {
   }
   std::string line(ctx.file.empty() ? std::string_view("(data)") : ctx.file);
   // An empty path is the value as a whole (a data asset that is not an object, say).
-  line += ctx.path.empty() ? ": " + std::string(problem) : ": field '" + ctx.path + "': " + std::string(problem);
+  line +=
+      ctx.path.empty() ? ": " + std::string(problem) : ": field '" + ctx.path + "': " + std::string(problem);
   Log::Error(line);
 }
 

@@ -183,7 +183,8 @@ struct FieldCodec<std::string> {
 };
 
 template <typename E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value>> {
+struct FieldCodec<
+    E, std::enable_if_t<std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value>> {
   static bool Read(const Json& j, E& v, FieldContext&, std::string& problem) {
     if (j.is_string()) {
       if (auto e = EnumFromName<E>(j.get<std::string>())) {
@@ -286,7 +287,8 @@ struct FieldCodec<std::vector<T>> {
 // Reads the members of a described struct from a JSON object; unknown and bad members are reported
 // one by one and the rest still load.
 template <typename T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && boost::describe::has_describe_members<T>::value>> {
+struct FieldCodec<T,
+                  std::enable_if_t<std::is_class_v<T> && boost::describe::has_describe_members<T>::value>> {
   static bool Read(const Json& j, T& v, FieldContext& ctx, std::string& problem) {
     if (!j.is_object()) {
       problem = std::string("expected an object, found ") + std::string(JsonTypeName(j));

@@ -41,9 +41,9 @@ template <typename T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}                                           // NOLINT(google-explicit-constructor)
   Ref(T* target) : _id(target ? target->Handle() : HandleId{}) {}  // NOLINT(google-explicit-constructor)
-  Ref(T& target) : _id(target.Handle()) {}                        // NOLINT(google-explicit-constructor)
+  Ref(T& target) : _id(target.Handle()) {}                         // NOLINT(google-explicit-constructor)
   template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
   Ref(const Ref<U>& other) : _id(other.Id()) {}  // NOLINT(google-explicit-constructor)
 

@@ -28,10 +28,14 @@ LogState& State() {
 
 std::string_view SeverityName(LogSeverity severity) {
   switch (severity) {
-    case LogSeverity::Info: return "info";
-    case LogSeverity::Warning: return "warning";
-    case LogSeverity::Error: return "error";
-    case LogSeverity::Exception: return "exception";
+    case LogSeverity::Info:
+      return "info";
+    case LogSeverity::Warning:
+      return "warning";
+    case LogSeverity::Error:
+      return "error";
+    case LogSeverity::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -64,7 +68,9 @@ void Log::SetStderrThreshold(LogSeverity severity) { State().stderrThreshold = s
 void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
 
 LogCapture::LogCapture()
-    : _token(Log::AddSink([this](LogSeverity s, std::string_view m) { _lines.push_back({s, std::string(m)}); })) {}
+    : _token(Log::AddSink([this](LogSeverity s, std::string_view m) {
+        _lines.push_back({s, std::string(m)});
+      })) {}
 
 LogCapture::~LogCapture() { Log::RemoveSink(_token); }
 

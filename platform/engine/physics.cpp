@@ -25,7 +25,8 @@ Rigidbody* Collider::AttachedRigidbody() const { return GetObject().GetComponent
 Bounds Collider::GetBounds() const {
   const WorldShape s = GetWorldShape();
   if (s.kind == WorldShape::Kind::Capsule) {
-    return Bounds::FromMinMax(glm::min(s.a, s.b) - glm::vec3(s.radius), glm::max(s.a, s.b) + glm::vec3(s.radius));
+    return Bounds::FromMinMax(glm::min(s.a, s.b) - glm::vec3(s.radius),
+                              glm::max(s.a, s.b) + glm::vec3(s.radius));
   }
   glm::vec3 e{0.0f};
   for (int i = 0; i < 3; ++i) e += glm::abs(s.axes[i]) * s.half[i];
@@ -78,7 +79,8 @@ WorldShape CapsuleCollider::GetWorldShape() const {
 // ---- scene ----
 
 void PhysicsScene::Add(Collider& collider) {
-  if (std::find(_colliders.begin(), _colliders.end(), &collider) == _colliders.end()) _colliders.push_back(&collider);
+  if (std::find(_colliders.begin(), _colliders.end(), &collider) == _colliders.end())
+    _colliders.push_back(&collider);
 }
 
 void PhysicsScene::Remove(Collider& collider) {
@@ -139,7 +141,8 @@ void PhysicsScene::Step() {
       if (otherBody == body) continue;
       // Two moving colliders meet in both loops; take the pair once.
       if (otherBody && j < i) continue;
-      if (!moverBounds.Intersects(other->GetBounds()) || !ShapesOverlap(moverShape, other->GetWorldShape())) continue;
+      if (!moverBounds.Intersects(other->GetBounds()) || !ShapesOverlap(moverShape, other->GetWorldShape()))
+        continue;
       const HandleId a = mover->Handle();
       const HandleId b = other->Handle();
       auto known = std::find_if(_contacts.begin(), _contacts.end(), [&](const Pair& p) {

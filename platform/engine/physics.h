@@ -29,7 +29,8 @@ class PhysicsScene {
                             std::uint32_t layerMask = kAllLayers,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
   // The nearest hit along the ray within maxDistance.
-  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, std::uint32_t layerMask = kDefaultRaycastLayers,
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance,
+               std::uint32_t layerMask = kDefaultRaycastLayers,
                QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide) const;
 
   std::size_t ColliderCount() const { return _colliders.size(); }

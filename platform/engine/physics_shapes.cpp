@@ -12,7 +12,8 @@ namespace {
 
 constexpr float kEpsilon = 1e-7f;
 
-float SqDistSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2, const glm::vec3& q2) {
+float SqDistSegmentSegment(const glm::vec3& p1, const glm::vec3& q1, const glm::vec3& p2,
+                           const glm::vec3& q2) {
   const glm::vec3 d1 = q1 - p1;
   const glm::vec3 d2 = q2 - p2;
   const glm::vec3 r = p1 - p2;
@@ -189,7 +190,8 @@ bool RaycastShape(const WorldShape& shape, const Ray& ray, float maxDistance, Ra
     best = tmin;
     normal = shape.axes[hitAxis] * hitSign;
   } else {
-    if (SqDistSegmentSegment(ray.origin, ray.origin, shape.a, shape.b) <= shape.radius * shape.radius) return false;
+    if (SqDistSegmentSegment(ray.origin, ray.origin, shape.a, shape.b) <= shape.radius * shape.radius)
+      return false;
     float t = 0.0f;
     for (const glm::vec3& end : {shape.a, shape.b}) {
       if (RaySphere(ray, end, shape.radius, t) && t < best) {

@@ -48,7 +48,8 @@ void ReflectionRegistry::Add(ComponentType type) {
 
 void ReflectionRegistry::Add(StaticClassInfo info) {
   auto& list = Instance().statics;
-  auto it = std::find_if(list.begin(), list.end(), [&](const StaticClassInfo& s) { return s.name == info.name; });
+  auto it =
+      std::find_if(list.begin(), list.end(), [&](const StaticClassInfo& s) { return s.name == info.name; });
   if (it != list.end()) {
     *it = std::move(info);
     return;

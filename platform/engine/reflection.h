@@ -59,7 +59,9 @@ struct StaticClassInfo {
   std::type_index type;
   std::map<std::string, std::string, std::less<>> attributes;
   std::vector<StaticField> fields;
-  bool HasAttribute(std::string_view attribute) const { return attributes.find(attribute) != attributes.end(); }
+  bool HasAttribute(std::string_view attribute) const {
+    return attributes.find(attribute) != attributes.end();
+  }
   // The attribute's value, or empty when absent or given without a value.
   std::string_view Attribute(std::string_view attribute) const;
 };
@@ -72,7 +74,8 @@ class ReflectionRegistry {
   static std::string_view ComponentTypeName(const Component& component);
 
   template <typename T>
-  static void RegisterStaticClass(std::string name, std::map<std::string, std::string, std::less<>> attributes = {});
+  static void RegisterStaticClass(std::string name,
+                                  std::map<std::string, std::string, std::less<>> attributes = {});
   static const StaticClassInfo* FindStaticClass(std::string_view name);
   // Registered static classes carrying `attribute`, in registration order.
   static std::vector<const StaticClassInfo*> StaticClassesWith(std::string_view attribute);
@@ -114,27 +117,28 @@ void ReflectionRegistry::RegisterComponent(std::string name) {
 }
 
 template <typename T>
-void ReflectionRegistry::RegisterStaticClass(std::string name, std::map<std::string, std::string, std::less<>> attributes) {
+void ReflectionRegistry::RegisterStaticClass(std::string name,
+                                             std::map<std::string, std::string, std::less<>> attributes) {
   StaticClassInfo info{std::move(name), std::type_index(typeid(T)), std::move(attributes), {}};
-  using Statics = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_static>;
+  using Statics =
+      boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_static>;
   boost::mp11::mp_for_each<Statics>([&](auto d) {
     using D = decltype(d);
     using M = std::remove_cvref_t<decltype(*D::pointer)>;
     if constexpr (HasFieldCodec<M>) {
-      info.fields.push_back(StaticField{
-          D::name, std::type_index(typeid(M)), static_cast<void*>(D::pointer),
-          [] { return FieldCodec<M>::Write(*D::pointer); },
-          // Problems inside a struct or list are logged by the codec; name the class and field so
-          // that line says where it came from.
-          [className = info.name](const Json& j, std::string& problem) {
-            FieldContext ctx;
-            ctx.file = className;
-            ctx.path = D::name;
-            M value = *D::pointer;
-            if (!FieldCodec<M>::Read(j, value, ctx, problem)) return false;
-            *D::pointer = std::move(value);
-            return true;
-          }});
+      info.fields.push_back(StaticField{D::name, std::type_index(typeid(M)), static_cast<void*>(D::pointer),
+                                        [] { return FieldCodec<M>::Write(*D::pointer); },
+                                        // Problems inside a struct or list are logged by the codec; name the
+                                        // class and field so that line says where it came from.
+                                        [className = info.name](const Json& j, std::string& problem) {
+                                          FieldContext ctx;
+                                          ctx.file = className;
+                                          ctx.path = D::name;
+                                          M value = *D::pointer;
+                                          if (!FieldCodec<M>::Read(j, value, ctx, problem)) return false;
+                                          *D::pointer = std::move(value);
+                                          return true;
+                                        }});
     }
   });
   Add(std::move(info));

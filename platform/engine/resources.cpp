@@ -74,7 +74,9 @@ std::shared_ptr<const void> Resources::Cached(const Key& key) {
   return it == State().assets.end() ? nullptr : it->second;
 }
 
-void Resources::Store(const Key& key, std::shared_ptr<const void> asset) { State().assets[key] = std::move(asset); }
+void Resources::Store(const Key& key, std::shared_ptr<const void> asset) {
+  State().assets[key] = std::move(asset);
+}
 
 bool Resources::BeginLoading(const Key& key) {
   auto& loading = State().loading;
@@ -132,7 +134,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
     // may itself contain ": " (an invalid string quotes what it last read).
     std::string reason = e.what();
     const auto position = reason.find(", column ");
-    if (auto colon = reason.find(": ", position == std::string::npos ? 0 : position); colon != std::string::npos) {
+    if (auto colon = reason.find(": ", position == std::string::npos ? 0 : position);
+        colon != std::string::npos) {
       reason = reason.substr(colon + 2);
     }
     Log::Error(std::string(file) + ": not valid JSON at line " + std::to_string(line) + ", column " +

@@ -29,8 +29,8 @@ class Routine {
  public:
   struct promise_type {
     RoutineWait wait = RoutineWait::None;
-    double until = 0.0;              // GameTime / RealTime deadline
-    std::int64_t frame = 0;          // frame in which the wait began, or the target frame for Frames
+    double until = 0.0;      // GameTime / RealTime deadline
+    std::int64_t frame = 0;  // frame in which the wait began, or the target frame for Frames
     const std::function<bool()>* predicate = nullptr;  // lives in the awaiter, inside the frame
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -70,8 +70,8 @@ class Builder {
   static void Report(const FieldContext& ctx, std::string_view path, std::string_view problem) {
     const std::string objectPath = ctx.self ? RelativePath(*ctx.self, ctx.root) : std::string("?");
     const auto* type = static_cast<const ComponentType*>(ctx.reportState);
-    Log::Error(std::string(ctx.file) + ": " + objectPath + ": " + (type ? type->name : std::string("?")) + "." +
-               std::string(path) + ": " + std::string(problem));
+    Log::Error(std::string(ctx.file) + ": " + objectPath + ": " + (type ? type->name : std::string("?")) +
+               "." + std::string(path) + ": " + std::string(problem));
   }
 
   static std::string RelativePath(const Object& object, const Object* root) {
@@ -117,19 +117,20 @@ class Builder {
     _activeFlags.clear();
   }
 
-  Object* BuildNode(const Json& node, Object* parent, Object* root, const std::string& pathPrefix, int depth) {
+  Object* BuildNode(const Json& node, Object* parent, Object* root, const std::string& pathPrefix,
+                    int depth) {
     const std::string file = _file;
     if (!node.is_object()) {
       NodeProblem(file, pathPrefix, "an object node must be a JSON object");
       return nullptr;
     }
-    std::string name = node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
+    std::string name =
+        node.contains("name") && node["name"].is_string() ? node["name"].get<std::string>() : "";
 
     Object* object = nullptr;
     if (auto nested = node.find("template"); nested != node.end()) {
       // The node does not exist yet, so its problems are placed by the name it would get.
-      const std::string nodePath =
-          name.empty() ? pathPrefix : (root ? pathPrefix + "/" + name : name);
+      const std::string nodePath = name.empty() ? pathPrefix : (root ? pathPrefix + "/" + name : name);
       object = BuildNested(*nested, parent, nodePath, depth);
       if (!object) return nullptr;
       if (!name.empty()) object->SetName(name);
@@ -150,7 +151,8 @@ class Builder {
         if (key == "name" && !value.is_string()) ok = (problem = "name must be a string", false);
       } else if (key == "layer") {
         int layer = 0;
-        ok = FieldCodec<int>::Read(value, layer, ctx, problem) && (layer >= 0 && layer <= 31 ? true : (problem = "layer must be 0 to 31", false));
+        ok = FieldCodec<int>::Read(value, layer, ctx, problem) &&
+             (layer >= 0 && layer <= 31 ? true : (problem = "layer must be 0 to 31", false));
         if (ok) object->SetLayer(layer);
       } else if (key == "active") {
         bool active = true;
@@ -229,7 +231,8 @@ class Builder {
     return object;
   }
 
-  void AddComponent(const Json& c, Object& object, Object* root, const std::string& file, const std::string& path) {
+  void AddComponent(const Json& c, Object& object, Object* root, const std::string& file,
+                    const std::string& path) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       NodeProblem(file, path, "a component needs a \"type\" name");
       return;

@@ -84,7 +84,9 @@ glm::quat Transform::Rotation() const {
   LocalToWorldMatrix();
   return _worldRotation;
 }
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+  return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);

@@ -60,7 +60,9 @@ class Transform {
   // A parent inside this transform's own subtree is refused.
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   std::size_t ChildCount() const { return _children.size(); }
-  Transform* GetChild(std::size_t index) const { return index < _children.size() ? _children[index] : nullptr; }
+  Transform* GetChild(std::size_t index) const {
+    return index < _children.size() ? _children[index] : nullptr;
+  }
   const std::vector<Transform*>& Children() const { return _children; }
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);

@@ -152,7 +152,6 @@ void World::RemoveFromUpdateList(Component& c) {
 
 // ---- destruction ----
 
-
 void World::Destroy(Object& object) {
   if (object._destroyPending) return;
   std::vector<Object*> stack{&object};
@@ -414,13 +413,24 @@ void World::ResumeRoutines(bool endOfFrame) {
       ready = p.wait == RoutineWait::EndOfFrame;
     } else if (p.frame < frame) {
       switch (p.wait) {
-        case RoutineWait::NextFrame: ready = true; break;
-        case RoutineWait::GameTime: ready = Time::time() >= p.until; break;
-        case RoutineWait::RealTime: ready = Time::realtimeSinceStartup() >= p.until; break;
-        case RoutineWait::Frames: ready = frame >= p.frame; break;
-        case RoutineWait::Until: ready = p.predicate && (*p.predicate)(); break;
+        case RoutineWait::NextFrame:
+          ready = true;
+          break;
+        case RoutineWait::GameTime:
+          ready = Time::time() >= p.until;
+          break;
+        case RoutineWait::RealTime:
+          ready = Time::realtimeSinceStartup() >= p.until;
+          break;
+        case RoutineWait::Frames:
+          ready = frame >= p.frame;
+          break;
+        case RoutineWait::Until:
+          ready = p.predicate && (*p.predicate)();
+          break;
         case RoutineWait::None:
-        case RoutineWait::EndOfFrame: break;
+        case RoutineWait::EndOfFrame:
+          break;
       }
     } else if (p.wait == RoutineWait::Frames) {
       ready = frame >= p.frame;

@@ -6,8 +6,9 @@ namespace vowline::app {
 namespace {
 
 TEST(CommandLine, ReadsEveryFlag) {
-  const auto r = ParseCommandLine({"--headless", "--frames", "120", "--step", "0.02", "--seed", "42", "--data", "d",
-                                   "--content", "c", "--report", "r.json", "--platform", "ios", "--scene", "S"});
+  const auto r =
+      ParseCommandLine({"--headless", "--frames", "120", "--step", "0.02", "--seed", "42", "--data", "d",
+                        "--content", "c", "--report", "r.json", "--platform", "ios", "--scene", "S"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.frames, 120);
@@ -22,9 +23,8 @@ TEST(CommandLine, ReadsEveryFlag) {
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},         {"--frames", "0"},     {"--frames", "12x"}, {"--step", "-1"},
-      {"--step", "nan"},    {"--seed", "-3"},      {"--platform", "tv"}, {"--report"},
-      {"--unknown"},        {"--data", ""},
+      {"--frames"},     {"--frames", "0"},    {"--frames", "12x"}, {"--step", "-1"}, {"--step", "nan"},
+      {"--seed", "-3"}, {"--platform", "tv"}, {"--report"},        {"--unknown"},    {"--data", ""},
   };
   for (const auto& args : bad) {
     const auto r = ParseCommandLine(args);

@@ -17,7 +17,8 @@ HeadlessRunStats RunHeadless(engine::World& world, const HeadlessLoopSettings& s
   double totalMs = 0.0;
   std::uint64_t steadyAllocations = 0;
   std::int64_t steadyFrames = 0;
-  while (!engine::Application::quitRequested() && (settings.maxFrames <= 0 || stats.frames < settings.maxFrames)) {
+  while (!engine::Application::quitRequested() &&
+         (settings.maxFrames <= 0 || stats.frames < settings.maxFrames)) {
     if (shouldStop && shouldStop()) break;
     const std::uint64_t allocsBefore = engine::HeapAllocationCount();
     const auto frameStart = Clock::now();

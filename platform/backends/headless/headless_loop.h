@@ -10,8 +10,8 @@
 namespace vowline::backends {
 
 struct HeadlessLoopSettings {
-  double step = 1.0 / 60.0;     // real seconds per frame
-  std::int64_t maxFrames = 0;   // 0: until the application quits or `shouldStop` says so
+  double step = 1.0 / 60.0;    // real seconds per frame
+  std::int64_t maxFrames = 0;  // 0: until the application quits or `shouldStop` says so
 };
 
 struct HeadlessRunStats {

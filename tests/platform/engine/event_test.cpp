@@ -47,7 +47,8 @@ TEST(Event, ARaiseCallsOnlyHandlersPresentWhenItBegan) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
   calls.clear();
   e.Raise();
-  EXPECT_EQ(calls.size(), 1u + 64u) << "first and the 64 it added last time; its new ones wait; second is gone";
+  EXPECT_EQ(calls.size(), 1u + 64u)
+      << "first and the 64 it added last time; its new ones wait; second is gone";
 }
 
 TEST(Event, AHandlerRemovedDuringARaiseIsNotCalledLater) {

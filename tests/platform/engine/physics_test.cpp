@@ -89,7 +89,8 @@ TEST_F(Physics, AHandlerThatDestroysTheOtherSideIsSafe) {
     void OnTriggerEnter(Collider& other) override { GetWorld().DestroyImmediate(other.GetObject()); }
   };
   runner.GetObject().AddComponent<Collector>();
-  for (int i = 0; i < 3; ++i) Make<SphereCollider>("coin", {0, 0, 0.1f * static_cast<float>(i)}).isTrigger = true;
+  for (int i = 0; i < 3; ++i)
+    Make<SphereCollider>("coin", {0, 0, 0.1f * static_cast<float>(i)}).isTrigger = true;
   Step();
   EXPECT_EQ(World().Physics().ColliderCount(), 1u);
 }
@@ -161,7 +162,8 @@ TEST(PhysicsShapes, PairTests) {
       {"sphere at a box face", sphere({1.4f, 0, 0}, 0.5f), box({0, 0, 0}, {1, 1, 1}), true},
       {"sphere near a box corner", sphere({1.4f, 1.4f, 0}, 0.5f), box({0, 0, 0}, {1, 1, 1}), false},
       {"sphere beside a turned box", sphere({1.6f, 0, 0}, 0.2f), box({0, 0, 0}, {1, 1, 1}, 45), true},
-      {"capsule through a box", capsule({-5, 0, 0}, {5, 0, 0}, 0.1f), box({0, 0, 0}, {0.5f, 0.5f, 0.5f}), true},
+      {"capsule through a box", capsule({-5, 0, 0}, {5, 0, 0}, 0.1f), box({0, 0, 0}, {0.5f, 0.5f, 0.5f}),
+       true},
       {"boxes apart", box({0, 0, 0}, {1, 1, 1}), box({2.5f, 0, 0}, {1, 1, 1}), false},
       {"turned box reaches", box({0, 0, 0}, {1, 1, 1}), box({2.3f, 0, 0}, {1, 1, 1}, 45), true},
   };
@@ -181,7 +183,8 @@ TEST(PhysicsTypes, CollidersAreNamedWithTheirInheritedFields) {
   RegisterPhysicsTypes();
   const ComponentType* box = ReflectionRegistry::FindComponent("BoxCollider");
   ASSERT_NE(box, nullptr);
-  for (const char* field : {"size", "center", "isTrigger"}) EXPECT_NE(box->FindField(field), nullptr) << field;
+  for (const char* field : {"size", "center", "isTrigger"})
+    EXPECT_NE(box->FindField(field), nullptr) << field;
   EXPECT_NE(ReflectionRegistry::FindComponent("Rigidbody"), nullptr);
 }
 

@@ -116,8 +116,8 @@ TEST_F(ReflectionTest, EnumCodecReadsNamesAndDescribedNumbersOnly) {
     Mood expected;
   };
   const Case cases[] = {
-      {"Angry", true, Mood::Angry}, {5, true, Mood::Happy},       {6, true, Mood::Angry},
-      {"angry", false, Mood::Calm}, {1, false, Mood::Calm},       {-1, false, Mood::Calm},
+      {"Angry", true, Mood::Angry},      {5, true, Mood::Happy},    {6, true, Mood::Angry},
+      {"angry", false, Mood::Calm},      {1, false, Mood::Calm},    {-1, false, Mood::Calm},
       {4000000000LL, false, Mood::Calm}, {true, false, Mood::Calm}, {1.0, false, Mood::Calm},
   };
   for (const Case& c : cases) {
@@ -159,7 +159,8 @@ TEST_F(ReflectionTest, LookupsStayValidWhileOthersRegister) {
   const StaticClassInfo* tuning = ReflectionRegistry::FindStaticClass("Tuning");
   const ComponentType* probe = ReflectionRegistry::FindComponent("DerivedProbe");
   const auto tagged = ReflectionRegistry::StaticClassesWith("ReflectionTestTag");
-  for (int i = 0; i < 64; ++i) ReflectionRegistry::RegisterStaticClass<Untagged>("Filler" + std::to_string(i));
+  for (int i = 0; i < 64; ++i)
+    ReflectionRegistry::RegisterStaticClass<Untagged>("Filler" + std::to_string(i));
   // Read through the old pointers; with storage that moves on growth these would be freed memory.
   EXPECT_EQ(tuning->name, "Tuning");
   EXPECT_EQ(probe->name, "DerivedProbe");

@@ -97,7 +97,8 @@ TEST_F(ResourcesTest, NamesResolveUnderTheContentRootOnly) {
       continue;
     }
     ASSERT_TRUE(resolved.has_value()) << c.name;
-    EXPECT_EQ(resolved->lexically_relative(Content()).lexically_normal().generic_string(), *c.expected) << c.name;
+    EXPECT_EQ(resolved->lexically_relative(Content()).lexically_normal().generic_string(), *c.expected)
+        << c.name;
   }
 
   EXPECT_EQ(Resources::LoadText("../Outside"), nullptr);
@@ -158,8 +159,8 @@ TEST_F(ResourcesTest, InvalidJsonNamesTheFileAndPosition) {
     Resources::SetContentRoot(Content());  // drop the cache so every case parses afresh
     EXPECT_EQ(Resources::LoadJson("Bad/Doc"), nullptr) << c.text;
     ASSERT_EQ(Problems().size(), 1u) << c.text;
-    const std::string expected = "Bad/Doc.json: not valid JSON at line " + std::to_string(c.line) + ", column " +
-                                 std::to_string(c.column) + ": ";
+    const std::string expected = "Bad/Doc.json: not valid JSON at line " + std::to_string(c.line) +
+                                 ", column " + std::to_string(c.column) + ": ";
     EXPECT_EQ(Problems()[0].rfind(expected, 0), 0u) << c.text << "\n" << Problems()[0];
     // The reason is the parser's, without its own copy of the position.
     const std::string reason = Problems()[0].substr(std::min(expected.size(), Problems()[0].size()));
@@ -224,9 +225,11 @@ TEST_F(ResourcesTest, DataAssetWithABadFieldLoadsTheOthers) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"({"clip": "ding", "volume": "loud", "channel": 2})", "Sounds/Case.json: field 'volume': expected a finite number"},
+      {R"({"clip": "ding", "volume": "loud", "channel": 2})",
+       "Sounds/Case.json: field 'volume': expected a finite number"},
       {R"({"clip": "ding", "pitch": 2, "channel": 2})", "Sounds/Case.json: field 'pitch': unknown field"},
-      {R"({"clip": "ding", "channel": 2.5e10, "volume": 1})", "Sounds/Case.json: field 'channel': expected an integer"},
+      {R"({"clip": "ding", "channel": 2.5e10, "volume": 1})",
+       "Sounds/Case.json: field 'channel': expected an integer"},
   };
   for (const Case& c : cases) {
     log.Clear();

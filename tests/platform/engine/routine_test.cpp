@@ -41,12 +41,42 @@ TEST_F(Routines, EachAwaitableResumesWhenItsConditionHolds) {
   };
   bool flag = false;
   const std::vector<Case> cases = {
-      {"WaitSeconds 0.505 at 60 fps", [](Routines* t) -> Routine { co_await WaitSeconds{0.505f}; t->Mark(); }, 31},
-      {"WaitSeconds 0 still waits a frame", [](Routines* t) -> Routine { co_await WaitSeconds{0.0f}; t->Mark(); }, 1},
-      {"WaitRealtime 0.255", [](Routines* t) -> Routine { co_await WaitRealtime{0.255f}; t->Mark(); }, 16},
-      {"WaitFrames 4", [](Routines* t) -> Routine { co_await WaitFrames{4}; t->Mark(); }, 4},
-      {"EndOfFrame", [](Routines* t) -> Routine { co_await EndOfFrame{}; t->Mark(); }, 1},
-      {"WaitUntil flag", [&flag](Routines* t) -> Routine { co_await WaitUntil{[&flag] { return flag; }}; t->Mark(); }, 7},
+      {"WaitSeconds 0.505 at 60 fps",
+       [](Routines* t) -> Routine {
+         co_await WaitSeconds{0.505f};
+         t->Mark();
+       },
+       31},
+      {"WaitSeconds 0 still waits a frame",
+       [](Routines* t) -> Routine {
+         co_await WaitSeconds{0.0f};
+         t->Mark();
+       },
+       1},
+      {"WaitRealtime 0.255",
+       [](Routines* t) -> Routine {
+         co_await WaitRealtime{0.255f};
+         t->Mark();
+       },
+       16},
+      {"WaitFrames 4",
+       [](Routines* t) -> Routine {
+         co_await WaitFrames{4};
+         t->Mark();
+       },
+       4},
+      {"EndOfFrame",
+       [](Routines* t) -> Routine {
+         co_await EndOfFrame{};
+         t->Mark();
+       },
+       1},
+      {"WaitUntil flag",
+       [&flag](Routines* t) -> Routine {
+         co_await WaitUntil{[&flag] { return flag; }};
+         t->Mark();
+       },
+       7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

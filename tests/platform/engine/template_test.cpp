@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/engine/reflection.h"
 #include "platform/engine/resources.h"
@@ -59,8 +59,8 @@ class Probe : public Component {
   Asset<Template> prefab;
   Asset<Palette> palette;
   BOOST_DESCRIBE_CLASS(Probe, (Component),
-                       (count, speed, flag, label, lane, offset, turn, tint, fade, weights, names, stats, waves,
-                        target, rootTarget, marker, spots, prefab, palette),
+                       (count, speed, flag, label, lane, offset, turn, tint, fade, weights, names, stats,
+                        waves, target, rootTarget, marker, spots, prefab, palette),
                        (), ())
 
   int awakeCalls = 0;
@@ -176,7 +176,8 @@ TEST_F(TemplateTest, ColourForms) {
       {"[0.1, 0.2, 0.3, 0.4]", {0.1f, 0.2f, 0.3f, 0.4f}},
   };
   for (const Case& c : cases) {
-    Object* root = Make(std::string(R"({"components": [{"type": "Probe", "fields": {"tint": )") + c.json + "}}]}");
+    Object* root =
+        Make(std::string(R"({"components": [{"type": "Probe", "fields": {"tint": )") + c.json + "}}]}");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(ProbeAt(root)->tint, c.expected) << c.json;
   }
@@ -271,7 +272,8 @@ TEST_F(TemplateTest, FieldProblemsAreOneLineEachAndTheRestLoads) {
     log.Clear();
     const std::string text = std::string(R"({"name": "Root", "children": [
       {"name": "Holder", "components": [
-        {"type": "Probe", "fields": {"label": "before", )") + "\"" + c.field + "\": " + c.value +
+        {"type": "Probe", "fields": {"label": "before", )") +
+                             "\"" + c.field + "\": " + c.value +
                              R"(, "names": ["after"]}},
         {"type": "Marker", "fields": {"id": 2}}]},
       {"name": "Sibling"}]})";
@@ -319,25 +321,33 @@ TEST_F(TemplateTest, NodeProblemsAreOneLineEachAndTheRestLoads) {
     const char* expected;
   };
   const Case cases[] = {
-      {R"("components": [{"type": "Nope"}, {"type": "Marker"}])", "Test.json: Root/Child: unknown component type 'Nope'"},
-      {R"("components": [{"fields": {}}, {"type": "Marker"}])", "Test.json: Root/Child: a component needs a \"type\""},
+      {R"("components": [{"type": "Nope"}, {"type": "Marker"}])",
+       "Test.json: Root/Child: unknown component type 'Nope'"},
+      {R"("components": [{"fields": {}}, {"type": "Marker"}])",
+       "Test.json: Root/Child: a component needs a \"type\""},
       {R"("components": [{"type": "Marker", "enabled": "no"}])", "Test.json: Root/Child: Marker: enabled"},
       {R"("components": [{"type": "Marker", "fields": [1]}])", "Test.json: Root/Child: Marker: fields"},
-      {R"("components": [{"type": "Marker", "colour": 1}])", "Test.json: Root/Child: Marker: unexpected key 'colour'"},
-      {R"("components": [{"type": "Marker"}], "layer": 40)", "Test.json: Root/Child: layer: layer must be 0 to 31"},
+      {R"("components": [{"type": "Marker", "colour": 1}])",
+       "Test.json: Root/Child: Marker: unexpected key 'colour'"},
+      {R"("components": [{"type": "Marker"}], "layer": 40)",
+       "Test.json: Root/Child: layer: layer must be 0 to 31"},
       {R"("components": [{"type": "Marker"}], "position": "here")", "Test.json: Root/Child: position:"},
       {R"("components": [{"type": "Marker"}], "colour": 1)", "Test.json: Root/Child: colour: unknown key"},
-      {R"("components": [{"type": "Marker"}], "children": [5])", "Test.json: Root/Child: an object node must be"},
-      {R"("components": [{"type": "Marker"}], "template": "@Missing")", "Test.json: Root/Child: template @Missing"},
+      {R"("components": [{"type": "Marker"}], "children": [5])",
+       "Test.json: Root/Child: an object node must be"},
+      {R"("components": [{"type": "Marker"}], "template": "@Missing")",
+       "Test.json: Root/Child: template @Missing"},
   };
   for (const Case& c : cases) {
     log.Clear();
-    const std::string text = std::string(R"({"name": "Root", "children": [{"name": "Child", )") + c.node +
-                             R"(}, {"name": "After", "components": [{"type": "Marker", "fields": {"id": 8}}]}]})";
+    const std::string text =
+        std::string(R"({"name": "Root", "children": [{"name": "Child", )") + c.node +
+        R"(}, {"name": "After", "components": [{"type": "Marker", "fields": {"id": 8}}]}]})";
     Object* root = Make(text);
     ASSERT_NE(root, nullptr) << c.node;
     const auto problems = Problems();
-    ASSERT_EQ(problems.size(), 1u) << c.node << "\n" << (problems.empty() ? "" : problems[0] + "\n" + problems.back());
+    ASSERT_EQ(problems.size(), 1u) << c.node << "\n"
+                                   << (problems.empty() ? "" : problems[0] + "\n" + problems.back());
     EXPECT_EQ(problems[0].rfind(c.expected, 0), 0u) << problems[0];
     ASSERT_NE(root->Find("After"), nullptr) << c.node;
     EXPECT_EQ(root->Find("After")->GetComponent<Marker>()->id, 8);
@@ -484,7 +494,8 @@ TEST_F(TemplateTest, IncludeCyclesStopWithAnError) {
   EXPECT_NE(pingRoot->Find("Pong/Kept"), nullptr);
   EXPECT_EQ(pingRoot->Find("Pong/Ping"), nullptr);
   ASSERT_EQ(Problems().size(), 1u);
-  EXPECT_TRUE(log.Contains(LogSeverity::Error, "Pong.json: Pong: template @Ping includes itself")) << Problems()[0];
+  EXPECT_TRUE(log.Contains(LogSeverity::Error, "Pong.json: Pong: template @Ping includes itself"))
+      << Problems()[0];
 }
 
 TEST_F(TemplateTest, AssetFieldsLoadFromTheContentRoot) {

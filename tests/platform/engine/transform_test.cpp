@@ -9,8 +9,8 @@ namespace vowline::engine {
 namespace {
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << a.x << "," << a.y << "," << a.z << " vs " << b.x << ","
-                                                         << b.y << "," << b.z;
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+      << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
 }
 
 class Transforms : public testing::WorldTest {};
@@ -26,7 +26,8 @@ TEST_F(Transforms, WorldPoseFollowsTheParentChain) {
   ExpectNear(child.GetTransform().Forward(), {1, 0, 0});
   parent.GetTransform().SetLocalPosition({0, 5, 0});  // a cached child must see the change
   ExpectNear(child.GetTransform().Position(), {2, 5, 0});
-  ExpectNear(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
+  ExpectNear(child.GetTransform().InverseTransformPoint(child.GetTransform().TransformPoint({1, 2, 3})),
+             {1, 2, 3});
 }
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNot) {
@@ -42,7 +43,8 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNot) {
 }
 
 TEST_F(Transforms, EulerAnglesRoundTrip) {
-  for (const glm::vec3 e : {glm::vec3(0, 0, 0), glm::vec3(10, 20, 30), glm::vec3(80, 270, 5), glm::vec3(300, 45, 350)}) {
+  for (const glm::vec3 e :
+       {glm::vec3(0, 0, 0), glm::vec3(10, 20, 30), glm::vec3(80, 270, 5), glm::vec3(300, 45, 350)}) {
     ExpectNear(QuatToEuler(EulerToQuat(e)), e);
   }
 }

@@ -15,7 +15,8 @@ using Journal = std::vector<std::string>;
 // Writes every hook it receives as "<name>.<Hook>" into a shared journal.
 class Recorder : public Component {
  public:
-  Recorder(Journal* journal, std::string name, int order = 0) : _journal(journal), _name(std::move(name)), _order(order) {}
+  Recorder(Journal* journal, std::string name, int order = 0)
+      : _journal(journal), _name(std::move(name)), _order(order) {}
   int ExecutionOrder() const override { return _order; }
   std::function<void()> onAwake;
   std::function<void()> onUpdate;
@@ -59,8 +60,8 @@ TEST_F(WorldLifecycle, ObjectsCreatedAtStartAwakeAtOnceAndStartBeforeTheirFirstU
   EXPECT_EQ(journal, (Journal{"b.Awake", "b.OnEnable", "a.Awake", "a.OnEnable", "s.Awake", "s.OnEnable"}));
   journal.clear();
   Step();
-  EXPECT_EQ(journal, (Journal{"s.Start", "a.Start", "b.Start", "s.Update", "a.Update", "b.Update", "s.LateUpdate",
-                              "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(journal, (Journal{"s.Start", "a.Start", "b.Start", "s.Update", "a.Update", "b.Update",
+                              "s.LateUpdate", "a.LateUpdate", "b.LateUpdate"}));
 }
 
 TEST_F(WorldLifecycle, ObjectCreatedDuringUpdateStartsNextFrame) {
@@ -141,9 +142,9 @@ TEST_F(WorldLifecycle, DestroyImmediateDuringUpdateSkipsTheDestroyedComponent) {
   };
   Step();
   EXPECT_FALSE(secondRef);
-  EXPECT_EQ(journal, (Journal{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable", "first.Start",
-                              "second.Start", "first.Update", "second.OnDisable", "second.OnDestroy",
-                              "first.LateUpdate"}));
+  EXPECT_EQ(journal, (Journal{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable",
+                              "first.Start", "second.Start", "first.Update", "second.OnDisable",
+                              "second.OnDestroy", "first.LateUpdate"}));
 }
 
 TEST_F(WorldLifecycle, ARefToARecycledSlotStaysEmpty) {
@@ -200,7 +201,8 @@ TEST_F(WorldLifecycle, PhaseHooksRunInTheDocumentedFrameOrder) {
   const auto render = World().AddPhaseHook(FramePhase::Render, [&] { journal.push_back("Render"); });
   journal.clear();
   Step();
-  EXPECT_EQ(journal, (Journal{"Input", "r.Start", "Physics", "r.Update", "Tweens", "r.LateUpdate", "Render"}));
+  EXPECT_EQ(journal,
+            (Journal{"Input", "r.Start", "Physics", "r.Update", "Tweens", "r.LateUpdate", "Render"}));
   World().RemovePhaseHook(render);
   journal.clear();
   Step();
