@@ -96,20 +96,26 @@ std::string Resources::FileLabel(std::string_view name) {
   return std::string(name) + ".json";
 }
 
-std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
-  const Key key{std::type_index(typeid(TextAsset)), std::string(name)};
-  if (auto cached = Cached(key)) return std::static_pointer_cast<const TextAsset>(cached);
+std::optional<std::pair<std::filesystem::path, std::string>> Resources::ReadResource(std::string_view name) {
   const auto file = Resolve(name);
   if (!file) {
     Log::Error("Resource not found: " + std::string(name));
-    return nullptr;
+    return std::nullopt;
   }
   auto text = ReadFile(*file);
   if (!text) {
     Log::Error("Resource could not be read: " + std::string(name));
-    return nullptr;
+    return std::nullopt;
   }
-  auto asset = std::make_shared<const TextAsset>(TextAsset{std::string(name), std::move(*text)});
+  return std::make_pair(*file, std::move(*text));
+}
+
+std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
+  const Key key{std::type_index(typeid(TextAsset)), std::string(name)};
+  if (auto cached = Cached(key)) return std::static_pointer_cast<const TextAsset>(cached);
+  auto read = ReadResource(name);
+  if (!read) return nullptr;
+  auto asset = std::make_shared<const TextAsset>(TextAsset{std::string(name), std::move(read->second)});
   Store(key, asset);
   return asset;
 }
@@ -147,17 +153,9 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
 std::shared_ptr<const Json> Resources::LoadJson(std::string_view name) {
   const Key key{std::type_index(typeid(Json)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const Json>(cached);
-  const auto file = Resolve(name);
-  if (!file) {
-    Log::Error("Resource not found: " + std::string(name));
-    return nullptr;
-  }
-  auto text = ReadFile(*file);
-  if (!text) {
-    Log::Error("Resource could not be read: " + std::string(name));
-    return nullptr;
-  }
-  auto json = ParseJson(*text, file->lexically_relative(ContentRoot()).generic_string());
+  auto read = ReadResource(name);
+  if (!read) return nullptr;
+  auto json = ParseJson(read->second, read->first.lexically_relative(ContentRoot()).generic_string());
   if (!json) return nullptr;
   auto asset = std::make_shared<const Json>(std::move(*json));
   Store(key, asset);

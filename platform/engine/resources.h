@@ -50,6 +50,8 @@ class Resources {
   static std::size_t LoadedAssetCount();
 
  private:
+  // Resolves and reads a resource file, logging why when it cannot.
+  static std::optional<std::pair<std::filesystem::path, std::string>> ReadResource(std::string_view name);
   using Key = std::pair<std::type_index, std::string>;
   static std::shared_ptr<const void> Cached(const Key& key);
   static void Store(const Key& key, std::shared_ptr<const void> asset);
