@@ -1,0 +1,25 @@
+#pragma once
+// An RGBA8 image on the CPU. Renderers upload it on first use and again whenever `revision` changes;
+// code that edits `pixels` bumps it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vowline::engine {
+
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4, rows from the bottom up
+  std::uint64_t revision = 1;
+  bool filterLinear = true;
+
+  static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t rgba, std::string name = {});
+  // 1x1 white; what untextured interface quads and sprites sample.
+  static const std::shared_ptr<Texture>& White();
+};
+
+}  // namespace vowline::engine
