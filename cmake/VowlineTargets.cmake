@@ -2,7 +2,8 @@
 add_library(vowline_options INTERFACE)
 target_compile_options(vowline_options INTERFACE -Wall -Wextra -Wpedantic)
 if(VOWLINE_WERROR)
-  target_compile_options(vowline_options INTERFACE -Werror)
+  # GCC 12 reports a false -Wrestrict inside std::string concatenation at -O3; keep it a warning.
+  target_compile_options(vowline_options INTERFACE -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
 endif()
 if(VOWLINE_SANITIZE)
   target_compile_options(vowline_options INTERFACE
