@@ -55,7 +55,8 @@ struct Scene {
   void Frame() {
     // A switch every 15 frames keeps the brain blending all the time.
     if (!cameras.empty() && frame % 15 == 0) {
-      cameras[static_cast<std::size_t>(frame / 15) % cameras.size()]->SetPriority(100 + static_cast<int>(frame));
+      cameras[static_cast<std::size_t>(frame / 15) % cameras.size()]->SetPriority(100 +
+                                                                                  static_cast<int>(frame));
     }
     world.Step(1.0 / 60.0);
     ++frame;
