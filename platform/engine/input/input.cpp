@@ -5,7 +5,9 @@
 namespace vowline::engine {
 
 float Input::GetAxisRaw(std::string_view axis) {
-  auto pair = [](bool negative, bool positive) { return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f); };
+  auto pair = [](bool negative, bool positive) {
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+  };
   if (axis == "Horizontal") {
     return pair(GetKey(Key::Left) || GetKey(Key::A), GetKey(Key::Right) || GetKey(Key::D));
   }

@@ -24,8 +24,26 @@ struct Touch {
 
 // Keys the game and its tools use; backends map their own key codes onto these.
 enum class Key : std::uint8_t {
-  None, Space, Return, Escape, Backspace, Tab, Left, Right, Up, Down,
-  A, D, S, W, F1, F2, F3, P, R, Count
+  None,
+  Space,
+  Return,
+  Escape,
+  Backspace,
+  Tab,
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  S,
+  W,
+  F1,
+  F2,
+  F3,
+  P,
+  R,
+  Count
 };
 
 class Input {
@@ -71,7 +89,9 @@ class Screen {
   static int height() { return _height; }
   // Dots per inch; the backend's reading, or kFallbackDpi when the display reports none.
   static float dpi() { return _dpi; }
-  static SafeArea safeArea() { return _safeArea.width > 0 ? _safeArea : SafeArea{0, 0, float(_width), float(_height)}; }
+  static SafeArea safeArea() {
+    return _safeArea.width > 0 ? _safeArea : SafeArea{0, 0, float(_width), float(_height)};
+  }
   static constexpr float kFallbackDpi = 160.0f;
 
   static void Set(int width, int height, float dpi);
