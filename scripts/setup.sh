@@ -26,6 +26,7 @@ PACKAGES=(
   # Window, input and OpenGL
   libsdl2-dev
   libgl-dev
+  libimgui-dev  # the debug overlay and options panel; ships no backends, we write our own
   # Fonts used by the text renderer
   fonts-dejavu-core
   # Testing and benchmarking
