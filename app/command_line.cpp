@@ -36,6 +36,12 @@ Options:
   --report FILE       When the run ends, write a JSON summary to FILE: frames, game_time_s,
                       wall_time_s, frame_ms_mean, frame_ms_max, allocations_per_frame (mean heap
                       allocations per frame after the first second) and seed.
+  --size WxH          Window size in pixels (default 720x1280, a portrait phone).
+  --screenshot FILE   Write a PNG of the frame given by --at-frame to FILE, then quit (windowed).
+  --at-frame N        The frame --screenshot captures (default 1).
+  --input-script FILE Play the touches and keys of a JSON input script (headless).
+  --build-levels      Build and destroy every level of the level list once, add a levels_built
+                      array to the report, and quit; fails when any level does not build.
   --version           Print the version and exit.
   -h, --help          Print this help and exit.
 )";
@@ -97,10 +103,31 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         return fail("--platform needs desktop, android or ios, not '" + v + "'");
       }
+    } else if (arg == "--size") {
+      const auto x = value(v) ? v.find('x') : std::string::npos;
+      if (x == std::string::npos || !ParseNumber(std::string_view(v).substr(0, x), o.windowWidth) ||
+          !ParseNumber(std::string_view(v).substr(x + 1), o.windowHeight) || o.windowWidth < 64 ||
+          o.windowHeight < 64 || o.windowWidth > 16384 || o.windowHeight > 16384) {
+        return fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 16384 (e.g. 720x1280)");
+      }
+    } else if (arg == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      o.screenshotFile = v;
+    } else if (arg == "--at-frame") {
+      if (!value(v) || !ParseNumber(v, o.screenshotFrame) || o.screenshotFrame <= 0) {
+        return fail("--at-frame needs a whole number of frames above 0");
+      }
+    } else if (arg == "--input-script") {
+      if (!value(v) || v.empty()) return fail("--input-script needs a file name");
+      o.inputScript = v;
+    } else if (arg == "--build-levels") {
+      o.buildLevels = true;
     } else {
       return fail("unknown option '" + arg + "'");
     }
   }
+  if (!o.screenshotFile.empty() && o.screenshotFrame == 0) o.screenshotFrame = 1;
+  if (o.screenshotFrame > 0 && o.screenshotFile.empty()) return fail("--at-frame needs --screenshot FILE");
   return result;
 }
 

@@ -24,6 +24,12 @@ struct Options {
   std::filesystem::path reportFile;  // empty: no report
   std::string scene = "Scenes/Game";
   engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
+  int windowWidth = 720;  // portrait phone by default
+  int windowHeight = 1280;
+  std::filesystem::path screenshotFile;  // empty: no screenshot
+  std::int64_t screenshotFrame = 0;      // 0: not given
+  std::filesystem::path inputScript;     // headless touch script; empty: none
+  bool buildLevels = false;
 };
 
 struct ParseResult {

@@ -19,12 +19,21 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(r.options.reportFile, "r.json");
   EXPECT_EQ(r.options.platform, engine::RuntimePlatform::IPhone);
   EXPECT_EQ(r.options.scene, "S");
+
+  const auto w = ParseCommandLine({"--size", "1080x1920", "--screenshot", "a.png", "--build-levels"});
+  ASSERT_EQ(w.error, "");
+  EXPECT_EQ(w.options.windowWidth, 1080);
+  EXPECT_EQ(w.options.windowHeight, 1920);
+  EXPECT_EQ(w.options.screenshotFrame, 1) << "a screenshot without --at-frame takes the first frame";
+  EXPECT_TRUE(w.options.buildLevels);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},     {"--frames", "0"},    {"--frames", "12x"}, {"--step", "-1"}, {"--step", "nan"},
-      {"--seed", "-3"}, {"--platform", "tv"}, {"--report"},        {"--unknown"},    {"--data", ""},
+      {"--frames"},      {"--frames", "0"},   {"--frames", "12x"},  {"--step", "-1"},
+      {"--step", "nan"}, {"--seed", "-3"},    {"--platform", "tv"}, {"--report"},
+      {"--unknown"},     {"--data", ""},      {"--size", "720"},    {"--size", "10x10"},
+      {"--size", "axb"}, {"--at-frame", "0"}, {"--at-frame", "5"},  {"--screenshot"},
   };
   for (const auto& args : bad) {
     const auto r = ParseCommandLine(args);
@@ -36,7 +45,8 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 TEST(CommandLine, HelpMentionsEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag : {"--headless", "--frames", "--step", "--seed", "--data", "--content", "--report",
-                           "--platform", "--scene", "--help", "--version"}) {
+                           "--platform", "--scene", "--help", "--version", "--size", "--screenshot",
+                           "--at-frame", "--input-script", "--build-levels"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }
