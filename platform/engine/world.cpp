@@ -255,18 +255,28 @@ void World::CompactObjects() {
 
 World::HookToken World::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
   const HookToken token = ++_lastHookToken;
-  _phaseHooks.push_back({token, phase, std::move(hook)});
+  _phaseHooks.push_back(std::make_unique<PhaseHook>(PhaseHook{token, phase, std::move(hook), false}));
   return token;
 }
 
 void World::RemovePhaseHook(HookToken token) {
-  std::erase_if(_phaseHooks, [token](const PhaseHook& h) { return h.token == token; });
+  if (_phaseDepth > 0) {
+    // The hook may be the one running; keep its function alive until the run is over.
+    for (auto& h : _phaseHooks) h->removed = h->removed || h->token == token;
+    return;
+  }
+  std::erase_if(_phaseHooks, [token](const auto& h) { return h->token == token; });
 }
 
 void World::RunPhase(FramePhase phase) {
-  for (std::size_t i = 0; i < _phaseHooks.size(); ++i) {
-    if (_phaseHooks[i].phase == phase) _phaseHooks[i].hook();
+  ++_phaseDepth;
+  // Hooks added while this phase runs wait for its next run.
+  const std::size_t count = _phaseHooks.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    PhaseHook& h = *_phaseHooks[i];
+    if (h.phase == phase && !h.removed) h.hook();
   }
+  if (--_phaseDepth == 0) std::erase_if(_phaseHooks, [](const auto& h) { return h->removed; });
 }
 
 void World::Step(double realDelta) {

@@ -121,6 +121,7 @@ class World {
     HookToken token;
     FramePhase phase;
     std::function<void()> hook;
+    bool removed;
   };
 
   void RegisterObject(std::unique_ptr<Object> object);
@@ -158,8 +159,9 @@ class World {
   std::vector<Component*> _hookScratch;
   int _routineDepth = 0;
   RoutineId _lastRoutineId = 0;
-  std::vector<PhaseHook> _phaseHooks;
+  std::vector<std::unique_ptr<PhaseHook>> _phaseHooks;  // heap-held: a running hook may add hooks
   HookToken _lastHookToken = 0;
+  int _phaseDepth = 0;  // hooks removed while hooks run are erased once the outermost run ends
   std::uint64_t _nextSequence = 1;
   std::vector<std::pair<std::type_index, void*>> _services;
   std::unique_ptr<PhysicsScene> _physics;

@@ -225,3 +225,30 @@ TEST_F(WorldLifecycle, TimeScaleScalesGameTimeButNotRealTime) {
 
 }  // namespace
 }  // namespace vowline::engine
+
+namespace vowline::engine {
+namespace {
+
+class PhaseHooks : public testing::WorldTest {};
+
+TEST_F(PhaseHooks, AHookMayRemoveItselfOrAnotherAndAddHooksWhileRunning) {
+  std::vector<std::string> calls;
+  World::HookToken second = 0;
+  World::HookToken self = 0;
+  self = World().AddPhaseHook(FramePhase::Tweens, [&] {
+    calls.push_back("first");
+    World().RemovePhaseHook(self);
+    World().RemovePhaseHook(second);
+    for (int i = 0; i < 32; ++i) World().AddPhaseHook(FramePhase::Render, [&] { calls.push_back("added"); });
+  });
+  second = World().AddPhaseHook(FramePhase::Tweens, [&] { calls.push_back("second"); });
+  Step();
+  EXPECT_EQ(calls.front(), "first");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "second"), 0) << "removed before its turn";
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls.size(), 32u) << "only the added render hooks remain";
+}
+
+}  // namespace
+}  // namespace vowline::engine
