@@ -110,6 +110,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
           o.windowHeight < 64 || o.windowWidth > 16384 || o.windowHeight > 16384) {
         return fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 16384 (e.g. 720x1280)");
       }
+      o.sizeGiven = true;
     } else if (arg == "--screenshot") {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshotFile = v;

@@ -26,6 +26,7 @@ struct Options {
   engine::RuntimePlatform platform = engine::RuntimePlatform::Desktop;
   int windowWidth = 720;  // portrait phone by default
   int windowHeight = 1280;
+  bool sizeGiven = false;
   std::filesystem::path screenshotFile;  // empty: no screenshot
   std::int64_t screenshotFrame = 0;      // 0: not given
   std::filesystem::path inputScript;     // headless touch script; empty: none

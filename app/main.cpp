@@ -1,5 +1,5 @@
 // The game executable: parses flags, sets up the engine services, loads the scene and runs the
-// frame loop (headless for now; the windowed backend plugs in here).
+// frame loop in a window or headless.
 
 #include <chrono>
 #include <cstdio>
@@ -11,7 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
+#include "app/composition.h"
 #include "platform/backends/headless/headless_loop.h"
+#include "platform/backends/headless/touch_script.h"
+#include "platform/backends/sdl/sdl_app.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_util.h"
 #include "platform/engine/log.h"
@@ -29,7 +32,7 @@ namespace {
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 
 bool WriteReport(const std::filesystem::path& file, const vowline::backends::HeadlessRunStats& stats,
-                 std::uint64_t seed) {
+                 std::uint64_t seed, const engine::RenderStats& render) {
   nlohmann::json report = {
       {"frames", stats.frames},
       {"game_time_s", stats.gameTimeSeconds},
@@ -38,6 +41,8 @@ bool WriteReport(const std::filesystem::path& file, const vowline::backends::Hea
       {"frame_ms_max", stats.frameMsMax},
       {"allocations_per_frame", stats.allocationsPerFrame},
       {"seed", seed},
+      {"draw_calls", render.drawCalls},
+      {"triangles", render.triangles},
   };
   std::string error;
   if (!engine::WriteFileAtomically(file, report.dump(2) + "\n", error)) {
@@ -80,28 +85,58 @@ int main(int argc, char** argv) {
   auto preferences = engine::PreferenceStore::Open(engine::Application::persistentDataPath() / "prefs.db");
   engine::Preferences::Install(preferences.get());
 
-  bool headless = options.headless;
-  if (!headless) {
-    engine::Log::Warning("This build has no window backend yet; running headless.");
-    headless = true;
-  }
+  vowline::app::RegisterAllTypes();
+  vowline::options::OptionsPanel optionsPanel;
 
   int exitCode = 0;
   {
     engine::World world;
-    auto scene = engine::Resources::LoadTemplate(options.scene);
-    if (!scene || !world.Instantiate(*scene)) {
+    vowline::app::WorldServices services(world, optionsPanel);
+    vowline::backends::SdlApp window;
+    std::unique_ptr<vowline::backends::HeadlessInput> headlessInput;
+    if (options.headless) {
+      headlessInput = std::make_unique<vowline::backends::HeadlessInput>(world);
+      if (!options.inputScript.empty()) {
+        headlessInput->Play(vowline::backends::TouchScript::Load(options.inputScript));
+      }
+    } else {
+      vowline::backends::SdlAppOptions windowOptions;
+      windowOptions.width = options.windowWidth;
+      windowOptions.height = options.windowHeight;
+      windowOptions.sizeGiven = options.sizeGiven;
+      windowOptions.maxFrames = options.frames;
+      windowOptions.screenshotFile = options.screenshotFile;
+      windowOptions.screenshotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : 1;
+      if (!window.Init(windowOptions)) {
+        std::fprintf(stderr,
+                     "vowline: no window could be opened; use --headless to run without a display.\n");
+        exitCode = 1;
+      }
+    }
+
+    auto scene = exitCode == 0 ? engine::Resources::LoadTemplate(options.scene) : nullptr;
+    if (exitCode != 0) {
+      // The window failed; already reported.
+    } else if (!scene || !world.Instantiate(*scene)) {
       engine::Log::Error("Could not load the scene " + options.scene + " from " +
                          engine::Resources::ContentRoot().string());
       exitCode = 1;
-    } else {
+    } else if (options.headless) {
       vowline::backends::HeadlessLoopSettings settings;
       settings.step = options.step;
       settings.maxFrames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
       const auto stats = vowline::backends::RunHeadless(world, settings);
       world.SendApplicationQuit();
-      if (!options.reportFile.empty() && !WriteReport(options.reportFile, stats, seed)) exitCode = 1;
+      if (!options.reportFile.empty() &&
+          !WriteReport(options.reportFile, stats, seed, services.HeadlessBackend().Stats())) {
+        exitCode = 1;
+      }
+    } else {
+      exitCode = window.Run(world);
+      world.SendApplicationQuit();
     }
+    headlessInput.reset();
+    window.Shutdown();
   }
   engine::Preferences::Install(nullptr);
   return exitCode;

@@ -27,6 +27,7 @@ PACKAGES=(
   libsdl2-dev
   libgl-dev
   libimgui-dev  # the debug overlay and options panel; ships no backends, we write our own
+  libfreetype-dev  # rasterises the debug overlay's font atlas
   # Fonts used by the text renderer
   fonts-dejavu-core
   # Testing and benchmarking

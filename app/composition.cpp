@@ -1,0 +1,35 @@
+#include "app/composition.h"
+
+#include "platform/backends/imgui/imgui_layer.h"
+#include "platform/engine/engine_types.h"
+#include "platform/engine/render/render_scene.h"
+#include "platform/engine/ui/ui_renderer.h"
+#include "platform/spline/spline.h"
+#include "platform/tween/tween_runner.h"
+#include "platform/vcam/vcam_types.h"
+
+namespace vowline::app {
+
+void RegisterAllTypes() {
+  engine::RegisterEngineTypes();
+  spline::RegisterSplineTypes();
+  vcam::RegisterVcamTypes();
+}
+
+WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) {
+  world.SetService(&panel);
+  _render = std::make_unique<engine::RenderScene>(world, &_nullBackend);
+  _ui = std::make_unique<engine::UiRenderer>(world);
+  _tweens = std::make_unique<tween::TweenRunner>(world);
+  // Last, so its hook draws over the interface.
+  _overlay = std::make_unique<backends::ImGuiLayer>(world, panel);
+}
+
+WorldServices::~WorldServices() {
+  _overlay.reset();
+  _tweens.reset();
+  _ui.reset();
+  _render.reset();
+}
+
+}  // namespace vowline::app

@@ -1,0 +1,48 @@
+#pragma once
+// The composition root: every type the content may name, and the per-world services (rendering,
+// interface, tweens, the debug overlay) in the order they must be made and destroyed.
+
+#include <memory>
+
+#include "platform/engine/render/null_render_backend.h"
+#include "platform/engine/world.h"
+#include "platform/options/options_panel.h"
+
+namespace vowline::engine {
+class RenderScene;
+class UiRenderer;
+}  // namespace vowline::engine
+namespace vowline::tween {
+class TweenRunner;
+}
+namespace vowline::backends {
+class ImGuiLayer;
+}
+
+namespace vowline::app {
+
+// Registers every component and described class with the reflection registry; safe to call again.
+void RegisterAllTypes();
+
+// Owns the services of one world. Make it right after the world and destroy it before the world
+// (declare it after the world); the options panel must outlive it.
+class WorldServices {
+ public:
+  WorldServices(engine::World& world, options::OptionsPanel& panel);
+  ~WorldServices();
+  WorldServices(const WorldServices&) = delete;
+  WorldServices& operator=(const WorldServices&) = delete;
+
+  engine::RenderScene& Render() { return *_render; }
+  // Draw calls and triangles of the last frame, counted the way the GL backend draws them.
+  const engine::NullRenderBackend& HeadlessBackend() const { return _nullBackend; }
+
+ private:
+  engine::NullRenderBackend _nullBackend;
+  std::unique_ptr<engine::RenderScene> _render;
+  std::unique_ptr<engine::UiRenderer> _ui;
+  std::unique_ptr<tween::TweenRunner> _tweens;
+  std::unique_ptr<backends::ImGuiLayer> _overlay;
+};
+
+}  // namespace vowline::app

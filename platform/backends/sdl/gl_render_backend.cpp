@@ -1,0 +1,396 @@
+#include "platform/backends/sdl/gl_render_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/backends/sdl/gl_functions.h"
+#include "platform/backends/sdl/gl_resources.h"
+#include "platform/backends/sdl/gl_shaders.h"
+#include "platform/backends/sdl/system_allocations.h"
+#include "platform/engine/log.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/render/texture.h"
+
+namespace vowline::backends {
+
+using engine::RenderBatch;
+using engine::RenderFrame;
+using engine::RenderInstance;
+
+namespace {
+
+static_assert(sizeof(RenderInstance) == 96, "instance layout is shared with the vertex attributes");
+static_assert(sizeof(engine::UiVertex) == 20, "interface vertex layout is shared with the vertex attributes");
+
+constexpr std::int64_t kTrimEveryFrames = 120;
+constexpr std::int64_t kIdleFramesBeforeFree = 300;
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+struct GlRenderBackend::State {
+  GlFunctions gl;
+  GlResources resources{gl};
+  GlSceneProgram scene;
+  GlShadowProgram shadow;
+  GlUiProgram ui;
+  GLuint instances = 0;
+  GLuint shadowInstances = 0;
+  GLuint uiVao = 0;
+  GLuint uiVertices = 0;
+  GLuint uiIndices = 0;
+  GLuint shadowFramebuffer = 0;
+  GLuint shadowMap = 0;
+  int shadowSize = 0;
+  GLuint samplers[2][2] = {};  // [linear][repeat]
+  int width = 0;
+  int height = 0;
+  bool cleared = false;
+  std::int64_t frame = 0;
+  bool reportedError = false;
+
+  bool EnsureShadowMap(int size);
+  void BindInstances(GLuint buffer, std::uint32_t first) const;
+  void BindTexture(GLuint unit, const engine::Texture* texture, bool repeat);
+  void ClearIfNeeded(const glm::vec4& color);
+  void DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer, bool shadowPass,
+                   const RenderFrame& frame, engine::RenderStats& stats);
+};
+
+bool GlRenderBackend::State::EnsureShadowMap(int size) {
+  if (size == shadowSize) return true;
+  if (!shadowMap) gl.GenTextures(1, &shadowMap);
+  gl.BindTexture(GL_TEXTURE_2D, shadowMap);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                nullptr);
+  // Linear filtering of a compared depth texture gives a 2x2 percentage-closer filter for free.
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  if (!shadowFramebuffer) gl.GenFramebuffers(1, &shadowFramebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+  gl.DrawBuffer(GL_NONE);
+  gl.ReadBuffer(GL_NONE);
+  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowSize = size;
+  if (!complete) engine::Log::Error("OpenGL: the shadow map framebuffer is incomplete; shadows are off");
+  return complete;
+}
+
+void GlRenderBackend::State::BindInstances(GLuint buffer, std::uint32_t first) const {
+  gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+  const std::size_t base = std::size_t{first} * sizeof(RenderInstance);
+  constexpr GLsizei stride = sizeof(RenderInstance);
+  for (GLuint i = 0; i < 4; ++i) {
+    gl.VertexAttribPointer(kAttribModel + i, 4, GL_FLOAT, GL_FALSE, stride,
+                           Offset(base + i * sizeof(glm::vec4)));
+  }
+  gl.VertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                         Offset(base + sizeof(glm::mat4)));
+  gl.VertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
+                         Offset(base + sizeof(glm::mat4) + sizeof(glm::vec4)));
+}
+
+void GlRenderBackend::State::BindTexture(GLuint unit, const engine::Texture* texture, bool repeat) {
+  const GlTexture& t = resources.Texture(texture, frame);
+  gl.ActiveTexture(GL_TEXTURE0 + unit);
+  gl.BindTexture(GL_TEXTURE_2D, t.id);
+  gl.BindSampler(unit, samplers[t.linear ? 1 : 0][repeat ? 1 : 0]);
+}
+
+void GlRenderBackend::State::ClearIfNeeded(const glm::vec4& color) {
+  if (cleared) return;
+  cleared = true;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl.Viewport(0, 0, width, height);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  gl.DepthMask(GL_TRUE);
+  gl.ClearColor(color.r, color.g, color.b, color.a);
+  gl.ClearDepth(1.0);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer,
+                                         bool shadowPass, const RenderFrame& frame,
+                                         engine::RenderStats& stats) {
+  const GlSceneProgram& p = scene;
+  bool blending = false;
+  for (const RenderBatch& b : batches) {
+    const GlMesh* mesh = resources.Mesh(b.mesh, this->frame);
+    if (!mesh || b.instanceCount == 0) continue;
+    gl.BindVertexArray(mesh->vao);
+    BindInstances(buffer, b.firstInstance);
+    if (!mesh->hasNormals) gl.VertexAttrib3f(kAttribNormal, 0.0f, 1.0f, 0.0f);
+    if (!mesh->hasUvs) gl.VertexAttrib2f(kAttribUv, 0.0f, 0.0f);
+    if (!mesh->hasColors) gl.VertexAttrib4f(kAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    if (!shadowPass) {
+      const bool transparent = b.queue == engine::RenderQueue::Transparent;
+      if (transparent != blending) {
+        blending = transparent;
+        if (transparent) {
+          gl.Enable(GL_BLEND);
+          gl.DepthMask(GL_FALSE);
+          gl.Disable(GL_CULL_FACE);
+        } else {
+          gl.Disable(GL_BLEND);
+          gl.DepthMask(GL_TRUE);
+          gl.Enable(GL_CULL_FACE);
+        }
+      }
+      const bool lit = b.shader == engine::ShaderKind::Lit;
+      BindTexture(0, b.texture.get(), true);
+      gl.Uniform1i(p.lit, lit ? 1 : 0);
+      const bool shadowed = lit && b.receiveShadows && frame.shadow.enabled;
+      gl.Uniform1i(p.shadowMode, shadowed ? (frame.shadow.soft ? 2 : 1) : 0);
+    }
+    const auto offset = Offset(std::size_t{b.indexStart} * sizeof(std::uint32_t));
+    gl.DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, offset,
+                             GLsizei(b.instanceCount));
+    ++stats.drawCalls;
+    stats.triangles += std::uint64_t{b.indexCount / 3} * b.instanceCount;
+  }
+  if (blending) {
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+  }
+  gl.BindVertexArray(0);
+}
+
+GlRenderBackend::GlRenderBackend(Loader loader) : _loader(loader) {}
+
+GlRenderBackend::~GlRenderBackend() { Shutdown(); }
+
+bool GlRenderBackend::Init() {
+  Shutdown();
+  auto state = std::make_unique<State>();
+  GlFunctions& gl = state->gl;
+  std::string missing;
+  if (!_loader || !gl.Load(_loader, missing)) {
+    engine::Log::Error("OpenGL: the driver lacks " + (missing.empty() ? std::string("a loader") : missing) +
+                       "; OpenGL 3.3 core is needed");
+    return false;
+  }
+  GLint major = 0, minor = 0;
+  gl.GetIntegerv(GL_MAJOR_VERSION, &major);
+  gl.GetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor < 33) {
+    engine::Log::Error("OpenGL: version " + std::to_string(major) + "." + std::to_string(minor) +
+                       " found, 3.3 core is needed");
+    return false;
+  }
+  std::string error;
+  if (!BuildSceneProgram(gl, state->scene, error) || !BuildShadowProgram(gl, state->shadow, error) ||
+      !BuildUiProgram(gl, state->ui, error)) {
+    engine::Log::Error("OpenGL: a shader did not build: " + error);
+    return false;
+  }
+  gl.GenBuffers(1, &state->instances);
+  gl.GenBuffers(1, &state->shadowInstances);
+  gl.GenVertexArrays(1, &state->uiVao);
+  gl.GenBuffers(1, &state->uiVertices);
+  gl.GenBuffers(1, &state->uiIndices);
+  gl.BindVertexArray(state->uiVao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, state->uiVertices);
+  gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->uiIndices);
+  constexpr GLsizei uiStride = sizeof(engine::UiVertex);
+  gl.EnableVertexAttribArray(kAttribPosition);
+  gl.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(0));
+  gl.EnableVertexAttribArray(kAttribUv);
+  gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(8));
+  gl.EnableVertexAttribArray(kAttribColor);
+  gl.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, Offset(16));
+  gl.BindVertexArray(0);
+  for (int linear = 0; linear < 2; ++linear) {
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      GLuint& s = state->samplers[linear][repeat];
+      gl.GenSamplers(1, &s);
+      gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+      gl.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+      gl.SamplerParameteri(s, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+      gl.SamplerParameteri(s, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    }
+  }
+  // A depth texture is always bound to the shadow sampler, even in frames without a shadow.
+  state->EnsureShadowMap(1);
+  gl.UseProgram(state->scene.program);
+  gl.Uniform1i(state->scene.mainTexture, 0);
+  gl.Uniform1i(state->scene.shadowMap, 1);
+  gl.UseProgram(state->ui.program);
+  gl.Uniform1i(state->ui.texture, 0);
+  gl.UseProgram(0);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.FrontFace(GL_CW);  // a triangle's front is clockwise on screen in this engine's left-handed space
+  gl.CullFace(GL_BACK);
+  gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER))) _rendererName = name;
+  if (const GLenum e = gl.GetError(); e != GL_NO_ERROR) {
+    char line[64];
+    std::snprintf(line, sizeof line, "OpenGL: error 0x%04X while setting up", e);
+    engine::Log::Error(line);
+    return false;
+  }
+  _state = std::move(state);
+  return true;
+}
+
+void GlRenderBackend::Shutdown() {
+  if (!_state) return;
+  State& s = *_state;
+  const GlFunctions& gl = s.gl;
+  s.resources.Clear();
+  for (GLuint program : {s.scene.program, s.shadow.program, s.ui.program}) gl.DeleteProgram(program);
+  for (GLuint buffer : {s.instances, s.shadowInstances, s.uiVertices, s.uiIndices})
+    gl.DeleteBuffers(1, &buffer);
+  gl.DeleteVertexArrays(1, &s.uiVao);
+  gl.DeleteFramebuffers(1, &s.shadowFramebuffer);
+  gl.DeleteTextures(1, &s.shadowMap);
+  for (auto& row : s.samplers) gl.DeleteSamplers(2, row);
+  _state.reset();
+}
+
+void GlRenderBackend::BeginFrame(int width, int height) {
+  _stats = {};
+  if (!_state) return;
+  _state->width = std::max(width, 1);
+  _state->height = std::max(height, 1);
+  _state->cleared = false;
+  ++_state->frame;
+}
+
+void GlRenderBackend::DrawScene(const RenderFrame& frame) {
+  if (!_state) return;
+  const SystemAllocations driverAllocations;
+  State& s = *_state;
+  const GlFunctions& gl = s.gl;
+  s.ClearIfNeeded(frame.clearColor);
+  if (!frame.hasCamera) return;
+
+  auto upload = [&](GLuint buffer, const std::vector<RenderInstance>& instances) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(RenderInstance)), instances.data(),
+                  GL_STREAM_DRAW);
+  };
+  gl.Enable(GL_DEPTH_TEST);
+  const bool shadowOn = frame.shadow.enabled && s.EnsureShadowMap(frame.shadow.mapSize);
+  if (shadowOn) {
+    upload(s.shadowInstances, frame.shadowInstances);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    gl.Viewport(0, 0, s.shadowSize, s.shadowSize);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    gl.Disable(GL_CULL_FACE);  // open meshes (planes, road strips) cast from either side
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(2.0f, 4.0f);
+    gl.UseProgram(s.shadow.program);
+    gl.UniformMatrix4fv(s.shadow.lightViewProjection, 1, GL_FALSE,
+                        glm::value_ptr(frame.shadow.lightViewProjection));
+    s.DrawBatches(frame.shadowBatches, s.shadowInstances, true, frame, _stats);
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, s.width, s.height);
+  }
+
+  upload(s.instances, frame.instances);
+  const GlSceneProgram& p = s.scene;
+  gl.UseProgram(p.program);
+  gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  gl.UniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(frame.shadow.lightViewProjection));
+  gl.Uniform1f(p.normalBias, shadowOn ? frame.shadow.normalBias : 0.0f);
+  gl.Uniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+  const glm::vec3 light = frame.hasLight ? frame.lightColor : glm::vec3(0.0f);
+  gl.Uniform3f(p.lightColor, light.r, light.g, light.b);
+  gl.Uniform3f(p.ambient, frame.ambientColor.r, frame.ambientColor.g, frame.ambientColor.b);
+  gl.Uniform1f(p.shadowStrength, frame.shadow.strength);
+  const float texel = 1.0f / float(std::max(s.shadowSize, 1));
+  gl.Uniform2f(p.shadowTexel, texel, texel);
+  gl.ActiveTexture(GL_TEXTURE1);
+  gl.BindTexture(GL_TEXTURE_2D, s.shadowMap);
+  gl.BindSampler(1, 0);
+  gl.Enable(GL_CULL_FACE);
+  gl.DepthMask(GL_TRUE);
+  s.DrawBatches(frame.batches, s.instances, false, frame, _stats);
+  gl.Disable(GL_CULL_FACE);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.UseProgram(0);
+}
+
+void GlRenderBackend::DrawUi(const engine::UiDrawList& list) {
+  if (!_state || list.commands.empty()) return;
+  const SystemAllocations driverAllocations;
+  State& s = *_state;
+  const GlFunctions& gl = s.gl;
+  s.ClearIfNeeded(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  gl.Disable(GL_DEPTH_TEST);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_BLEND);
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.UseProgram(s.ui.program);
+  gl.Uniform2f(s.ui.screenSize, float(s.width), float(s.height));
+  gl.BindVertexArray(s.uiVao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, s.uiVertices);
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(engine::UiVertex)),
+                list.vertices.data(), GL_STREAM_DRAW);
+  gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)),
+                list.indices.data(), GL_STREAM_DRAW);
+  for (const engine::UiDrawCommand& c : list.commands) {
+    if (c.indexCount == 0) continue;
+    const int x0 = std::clamp(int(std::floor(c.clip.x)), 0, s.width);
+    const int y0 = std::clamp(int(std::floor(c.clip.y)), 0, s.height);
+    const int x1 = std::clamp(int(std::ceil(std::min(c.clip.x + c.clip.z, 1e8f))), x0, s.width);
+    const int y1 = std::clamp(int(std::ceil(std::min(c.clip.y + c.clip.w, 1e8f))), y0, s.height);
+    gl.Scissor(x0, y0, x1 - x0, y1 - y0);
+    s.BindTexture(0, c.texture, false);
+    // Commands past the end of the list's indices are the caller's bug; drawing them would read
+    // past the buffer, so they count as drawn but draw nothing.
+    if (std::uint64_t{c.indexOffset} + c.indexCount <= list.indices.size()) {
+      gl.DrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                      Offset(std::size_t{c.indexOffset} * sizeof(std::uint32_t)));
+    }
+    ++_stats.drawCalls;
+    _stats.triangles += c.indexCount / 3;
+  }
+  gl.BindVertexArray(0);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.Disable(GL_BLEND);
+  gl.UseProgram(0);
+}
+
+void GlRenderBackend::EndFrame() {
+  if (!_state) return;
+  State& s = *_state;
+  s.ClearIfNeeded(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+  if (s.frame % kTrimEveryFrames == 0) s.resources.Trim(s.frame, kIdleFramesBeforeFree);
+  if (const GLenum e = s.gl.GetError(); e != GL_NO_ERROR && !s.reportedError) {
+    char line[80];
+    std::snprintf(line, sizeof line, "OpenGL: error 0x%04X during a frame (reported once)", e);
+    engine::Log::Error(line);
+    s.reportedError = true;
+  }
+}
+
+bool GlRenderBackend::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!_state) return false;
+  State& s = *_state;
+  width = s.width;
+  height = s.height;
+  rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+  s.gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  s.gl.ReadBuffer(GL_BACK);
+  s.gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+  s.gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // The window's alpha is whatever blending left there; a screenshot is opaque.
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace vowline::backends

@@ -1,0 +1,60 @@
+#pragma once
+// Draws a mesh with one material per sub-mesh. The mesh is set from code (a generator's output) or,
+// in a template, by naming a primitive ("Box", "Sphere", "Cylinder", "Capsule", "Cone", "Plane",
+// "Quad") or a mesh asset ("@Meshes/Rock"). A sub-mesh past the end of `materials` draws with the
+// last one; with no materials at all the mesh draws white.
+//
+// The mesh is checked once per revision; a mesh whose arrays disagree is skipped with one error line.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/field_codec.h"
+#include "platform/engine/mesh.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/render/renderer.h"
+
+namespace vowline::engine {
+
+class MeshRenderer : public Renderer {
+ public:
+  std::shared_ptr<const Mesh> mesh;
+  std::vector<std::shared_ptr<Material>> materials;
+
+  // The first material, or null.
+  Material* GetMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }
+  const std::shared_ptr<Material>& SharedMaterial() const;
+  // Replaces the first material (adds one when there is none).
+  void SetMaterial(std::shared_ptr<Material> material);
+
+  Bounds GetBounds() const override;
+
+  BOOST_DESCRIBE_CLASS(MeshRenderer, (Renderer), (mesh, materials), (), ())
+
+ private:
+  void Collect(RenderCollector& out) const override;
+  bool MeshUsable() const;
+
+  mutable const Mesh* _checkedMesh = nullptr;
+  mutable std::uint64_t _checkedRevision = 0;
+  mutable bool _meshUsable = false;
+};
+
+// A mesh asset read from content, its bounds (and, when it has none, its normals) worked out, and
+// shared with every other holder while any holder remains. Null (logged) when it cannot be read.
+std::shared_ptr<const Mesh> LoadMeshAsset(std::string_view name);
+
+// Template fields: a primitive's name or "@Meshes/Name".
+template <>
+struct FieldCodec<std::shared_ptr<const Mesh>> {
+  static bool Read(const Json& j, std::shared_ptr<const Mesh>& v, FieldContext& ctx, std::string& problem);
+  static Json Write(const std::shared_ptr<const Mesh>& v);
+};
+
+// The box around `local` once moved by `m`.
+Bounds TransformBounds(const Bounds& local, const glm::mat4& m);
+
+}  // namespace vowline::engine

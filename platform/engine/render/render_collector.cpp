@@ -1,0 +1,150 @@
+#include "platform/engine/render/render_collector.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/engine/render/texture.h"
+
+namespace vowline::engine {
+
+namespace {
+
+const std::shared_ptr<const Texture>& White() {
+  static const std::shared_ptr<const Texture> white = Texture::White();
+  return white;
+}
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+std::uint64_t Address(const void* p) {
+  return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+}
+
+// Maps a float onto unsigned integers in the same order, then reverses it: farther sorts first.
+std::uint32_t FarFirst(float depth) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &depth, sizeof bits);
+  const std::uint32_t ordered = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return ~ordered;
+}
+
+}  // namespace
+
+void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation) {
+  _cameraPosition = cameraPosition;
+  _cameraRotation = cameraRotation;
+  _items.clear();
+  _instances.clear();
+  _inView = _inShadow = false;
+}
+
+void RenderCollector::BeginRenderer(bool inView, bool inShadow, float depth) {
+  _inView = inView;
+  _inShadow = inShadow;
+  _depth = depth;
+}
+
+std::span<RenderInstance> RenderCollector::Add(const DrawRequest& request, std::uint32_t count) {
+  const std::size_t first = _instances.size();
+  _instances.resize(first + count);
+  const std::span<RenderInstance> room(_instances.data() + first, count);
+  if (!request.mesh || !*request.mesh || request.indexCount == 0 || count == 0) return room;
+  const Material* material = request.material ? request.material : Material::Default().get();
+  const std::shared_ptr<const Texture>* texture = request.texture;
+  if (!texture || !*texture) texture = material->MainTexture() ? &material->MainTexture() : &White();
+  const bool transparent = material->Shader() == ShaderKind::Transparent;
+  Item item{request.mesh,
+            material,
+            texture,
+            request.indexStart,
+            request.indexCount,
+            static_cast<std::uint32_t>(first),
+            count,
+            _depth,
+            transparent ? RenderQueue::Transparent : RenderQueue::Opaque,
+            request.receiveShadows,
+            _inView,
+            _inShadow && request.castShadows && !transparent};
+  if (item.visible || item.caster) _items.push_back(item);
+  return room;
+}
+
+bool RenderCollector::SameBatch(const Item& a, const Item& b) {
+  return a.material == b.material && a.mesh->get() == b.mesh->get() && a.indexStart == b.indexStart &&
+         a.indexCount == b.indexCount && a.texture->get() == b.texture->get() &&
+         a.receiveShadows == b.receiveShadows && a.queue == b.queue;
+}
+
+bool RenderCollector::SameShadowBatch(const Item& a, const Item& b) {
+  return a.mesh->get() == b.mesh->get() && a.indexStart == b.indexStart && a.indexCount == b.indexCount;
+}
+
+std::uint64_t RenderCollector::BatchKey(const Item& item) {
+  std::uint64_t h = Mix(0, Address(item.material));
+  h = Mix(h, Address(item.mesh->get()));
+  h = Mix(h, (std::uint64_t{item.indexStart} << 32) | item.indexCount);
+  h = Mix(h, Address(item.texture->get()));
+  return Mix(h, item.receiveShadows ? 1u : 0u);
+}
+
+std::uint64_t RenderCollector::ShadowKey(const Item& item) {
+  const std::uint64_t h = Mix(0, Address(item.mesh->get()));
+  return Mix(h, (std::uint64_t{item.indexStart} << 32) | item.indexCount);
+}
+
+void RenderCollector::Emit(std::vector<RenderBatch>& batches, std::vector<RenderInstance>& instances,
+                           bool shadow) const {
+  const Item* last = nullptr;
+  for (const SortEntry& entry : _order) {
+    const Item& item = _items[entry.index];
+    const auto from = _instances.begin() + item.firstInstance;
+    if (last && (shadow ? SameShadowBatch(*last, item) : SameBatch(*last, item))) {
+      batches.back().instanceCount += item.instanceCount;
+    } else {
+      RenderBatch& b = batches.emplace_back();
+      b.mesh = *item.mesh;
+      b.indexStart = item.indexStart;
+      b.indexCount = item.indexCount;
+      b.material = item.material;
+      b.shader = item.material->Shader();
+      b.queue = item.queue;
+      b.texture = *item.texture;
+      b.receiveShadows = item.receiveShadows;
+      b.firstInstance = static_cast<std::uint32_t>(instances.size());
+      b.instanceCount = item.instanceCount;
+    }
+    instances.insert(instances.end(), from, from + item.instanceCount);
+    last = &item;
+  }
+}
+
+void RenderCollector::Build(RenderFrame& frame) {
+  // Opaque draws first, grouped; then transparent ones from the farthest, grouped where they touch.
+  constexpr std::uint64_t kTransparent = 1ull << 63;
+  _order.clear();
+  for (std::uint32_t i = 0; i < _items.size(); ++i) {
+    const Item& item = _items[i];
+    if (!item.visible) continue;
+    const std::uint64_t key = BatchKey(item);
+    if (item.queue == RenderQueue::Opaque) {
+      _order.push_back({key & ~kTransparent, i});
+    } else {
+      _order.push_back({kTransparent | (std::uint64_t{FarFirst(item.depth)} << 31) | (key >> 33), i});
+    }
+  }
+  std::sort(_order.begin(), _order.end());
+  Emit(frame.batches, frame.instances, false);
+
+  if (!frame.shadow.enabled) return;
+  _order.clear();
+  for (std::uint32_t i = 0; i < _items.size(); ++i) {
+    if (_items[i].caster) _order.push_back({ShadowKey(_items[i]), i});
+  }
+  std::sort(_order.begin(), _order.end());
+  Emit(frame.shadowBatches, frame.shadowInstances, true);
+}
+
+}  // namespace vowline::engine

@@ -1,0 +1,98 @@
+#pragma once
+// The base of every drawn interface element (Image, Text, and the widgets' own elements). A graphic
+// fills a mesh in its rectangle's own space (PopulateMesh); the mesh is kept and made again only
+// when something it was made from changes: the rectangle, the colour, the material (which one, not
+// its properties), what MeshInputsChanged reports, or an explicit SetVerticesDirty. Components on the same
+// object that implement IUiMeshModifier rework the mesh after it is filled; they call SetVerticesDirty when
+// their own settings change (and when they are enabled or disabled).
+//
+// `material` carries named properties for effects ("_Progress", "_SpriteRect", "_BackColor"): an
+// element whose mesh reads them calls SetVerticesDirty after changing them. Its "_MainTex", when
+// set, is drawn instead of the element's own texture. Interface lists have no shaders of their own.
+//
+// The transition tint (CrossFadeColor / CrossFadeAlpha) is multiplied over the colour when the
+// element is drawn, like a second colour that button transitions and toggles own, so fading it does
+// not rebuild the mesh.
+//
+// raycastTarget makes the element's rectangle catch the pointer (see EventSystem).
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/color.h"
+#include "platform/engine/component.h"
+#include "platform/engine/reflection.h"
+#include "platform/engine/render/material.h"
+#include "platform/engine/ui/rect.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_mesh.h"
+
+namespace vowline::engine {
+
+class Canvas;
+struct Texture;
+
+class IUiMeshModifier {
+ public:
+  virtual ~IUiMeshModifier() = default;
+  virtual void ModifyMesh(UiMesh& mesh) = 0;
+};
+
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+  std::shared_ptr<Material> material;  // null for plain drawing
+
+  RectTransform& rectTransform() const;
+  // The root canvas the element is drawn by, or null.
+  Canvas* canvas() const;
+
+  void SetVerticesDirty() { _dirty = true; }
+
+  Color Tint() const;
+  void SetTint(const Color& tint);
+  // Fades the tint to `target` over `duration` seconds of game time, or of real time when
+  // `ignoreTimeScale`. Without `useAlpha` the tint's alpha stays as it is.
+  void CrossFadeColor(const Color& target, float duration, bool ignoreTimeScale, bool useAlpha = true);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+
+  // The mesh as it is drawn now, made again first when stale.
+  const UiMesh& Mesh();
+  // The texture a plain mesh samples: the material's main texture, else white.
+  virtual const Texture* mainTexture() const;
+  // Whether an own-space point inside the rectangle catches the pointer.
+  virtual bool IsRaycastLocationValid(glm::vec2 /*local*/) const { return true; }
+
+  BOOST_DESCRIBE_CLASS(Graphic, (Component), (color, raycastTarget, material), (), ())
+
+ protected:
+  void Awake() override;
+  // Fills `mesh` (empty on entry) for the rectangle `rect`. The default is one quad of mainTexture
+  // in the element's colour.
+  virtual void PopulateMesh(UiMesh& mesh, const Rect& rect);
+  // Subclasses keep a snapshot of their own mesh inputs and say here whether it changed (updating
+  // it). Called once per drawn frame.
+  virtual bool MeshInputsChanged() { return false; }
+  // Screen pixels per own-space unit when the mesh is made (text rasterises for it).
+  float PixelsPerUnit() const { return _pixelsPerUnit; }
+
+ private:
+  friend class UiRenderer;
+  const UiMesh& MeshFor(const Rect& rect, float pixelsPerUnit);
+
+  UiMesh _mesh;
+  bool _dirty = true;
+  Rect _builtRect{};
+  Color _builtColor{};
+  const Material* _builtMaterial = nullptr;
+  float _pixelsPerUnit = 1.0f;
+
+  Color _tintFrom = Color::White();
+  Color _tintTo = Color::White();
+  double _fadeStart = 0.0;
+  float _fadeDuration = 0.0f;
+  bool _fadeRealTime = true;
+};
+
+}  // namespace vowline::engine

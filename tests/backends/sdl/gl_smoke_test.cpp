@@ -1,0 +1,216 @@
+// Draws a small scene through the window backend for two seconds of frames and checks the screenshot
+// of the last one. Needs a display (run it under xvfb-run on a machine without one); without one it
+// is skipped.
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/backends/sdl/sdl_app.h"
+#include "platform/engine/application.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/render/light.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/primitives.h"
+#include "platform/engine/render/render_scene.h"
+#include "platform/engine/render/text_label.h"
+#include "platform/engine/transform.h"
+#include "tests/support/test_world.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace vowline::backends {
+namespace {
+
+using engine::Color;
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+constexpr Color kSky{0.2f, 0.3f, 0.8f, 1.0f};
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // rows from the top, as the file stores them
+  // A pixel by screen position (origin bottom-left), channels in 0..1.
+  glm::vec3 At(const glm::vec2& p) const {
+    const int x = std::clamp(int(p.x), 0, width - 1);
+    const int y = std::clamp(height - 1 - int(p.y), 0, height - 1);
+    const std::uint8_t* px = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
+    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
+  }
+};
+
+std::shared_ptr<engine::Material> Lit(const Color& c) {
+  auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
+  m->SetColor("_Color", c);
+  return m;
+}
+
+class GlSmoke : public testing::WorldTest {
+ protected:
+  void SetUp() override {
+    SdlAppOptions options;
+    options.title = "Vowline render check";
+    options.width = kWidth;
+    options.height = kHeight;
+    options.sizeGiven = true;
+    options.vsync = false;
+    options.fixedStep = 1.0 / 60.0;
+    options.screenshotFile = data.Path() / "frame.png";
+    options.screenshotFrame = 120;
+    if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
+    scene = std::make_unique<engine::RenderScene>(World());
+    Build();
+  }
+  void TearDown() override {
+    scene.reset();
+    WorldTest::TearDown();
+    app.Shutdown();
+  }
+
+  engine::MeshRenderer& Prop(const char* name, const std::shared_ptr<const engine::Mesh>& mesh,
+                             const glm::vec3& position, const glm::vec3& scale,
+                             std::shared_ptr<engine::Material> material) {
+    engine::Object& o = World().CreateObject(name);
+    o.GetTransform().SetPosition(position);
+    o.GetTransform().SetLocalScale(scale);
+    auto& r = o.AddComponent<engine::MeshRenderer>();
+    r.mesh = mesh;
+    r.SetMaterial(std::move(material));
+    return r;
+  }
+
+  void Build() {
+    engine::Object& eye = World().CreateObject("Main Camera");
+    eye.GetTransform().SetPosition({0, 6, -10});
+    eye.GetTransform().LookAt({0, 0.5f, 1});
+    camera = &eye.AddComponent<engine::Camera>();
+    auto& settings = World().CreateObject("Settings").AddComponent<engine::RenderSettings>();
+    settings.backgroundColor = kSky;
+    settings.ambientColor = {0.3f, 0.3f, 0.3f, 1};
+    engine::Object& sun = World().CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({45, 90, 0});  // down and towards +X: shadows fall to the right
+    sun.AddComponent<engine::Light>();
+
+    Prop("Ground", engine::Primitives::Plane(), {0, 0, 0}, {3, 1, 3}, Lit({0.9f, 0.9f, 0.9f, 1}));
+    Prop("Box", engine::Primitives::Box(), {0, 0.5f, 0}, {1, 1, 1}, Lit({0.9f, 0.1f, 0.1f, 1}));
+    Prop("Ball", engine::Primitives::Sphere(), {-3, 0.5f, 4}, {1, 1, 1}, Lit({0.1f, 0.8f, 0.1f, 1}));
+
+    engine::Object& sparks = World().CreateObject("Sparks");
+    sparks.GetTransform().SetPosition({3, 3, 4});
+    sparks.SetActive(false);
+    auto& p = sparks.AddComponent<engine::ParticleSystem>();
+    p.startColor = {1.0f, 0.9f, 0.1f, 1};
+    p.startSpeed = 0.0f;
+    p.shapeRadius = 0.0f;
+    p.startSize = 1.0f;
+    p.emissionRate = 30.0f;
+    p.startLifetime = 1.0f;
+    p.randomSeed = 3;
+    sparks.SetActive(true);
+
+    engine::Object& sign = World().CreateObject("Sign");
+    sign.GetTransform().SetPosition({-2.5f, 3.5f, 3});
+    sign.GetTransform().LookAt(sign.GetTransform().Position() + glm::vec3(0, 0, 1));
+    label = &sign.AddComponent<engine::TextLabel>();
+    label->text = "HELLO";
+    label->fontSize = 1.2f;
+
+    overlay.vertices = {{{10, 10}, {0, 0}, engine::PackColor(0, 1, 0, 1)},
+                        {{60, 10}, {1, 0}, engine::PackColor(0, 1, 0, 1)},
+                        {{60, 60}, {1, 1}, engine::PackColor(0, 1, 0, 1)},
+                        {{10, 60}, {0, 1}, engine::PackColor(0, 1, 0, 1)}};
+    overlay.indices = {0, 1, 2, 0, 2, 3};
+    overlay.commands.push_back({nullptr, 0, 6, {0, 0, 1e9f, 1e9f}});
+    World().AddPhaseHook(engine::FramePhase::Render, [this] { scene->SubmitUi(overlay); });
+  }
+
+  Image Screenshot() const {
+    Image image;
+    int channels = 0;
+    stbi_uc* pixels =
+        stbi_load((data.Path() / "frame.png").c_str(), &image.width, &image.height, &channels, 4);
+    if (!pixels) return image;
+    image.rgba.assign(pixels, pixels + std::size_t(image.width) * std::size_t(image.height) * 4);
+    stbi_image_free(pixels);
+    return image;
+  }
+  glm::vec2 OnScreen(const glm::vec3& world) const {
+    return glm::vec2(camera->WorldToScreenPoint(world, glm::vec2(kWidth, kHeight)));
+  }
+
+  SdlApp app;
+  std::unique_ptr<engine::RenderScene> scene;
+  engine::Camera* camera = nullptr;
+  engine::TextLabel* label = nullptr;
+  engine::UiDrawList overlay;
+};
+
+TEST_F(GlSmoke, DrawsMeshesShadowParticlesTextAndInterface) {
+  ASSERT_EQ(app.Run(World()), 0);
+  EXPECT_EQ(app.FramesRun(), 120);
+  const Image image = Screenshot();
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+
+  // The GL backend counted exactly what the shared rules say for the frame it drew.
+  engine::RenderStats expected;
+  engine::AddSceneStats(scene->Frame(), expected);
+  engine::AddUiStats(overlay, expected);
+  EXPECT_EQ(app.Backend()->Stats(), expected);
+  EXPECT_GE(expected.drawCalls, 6u);
+
+  auto near = [](const glm::vec3& a, const Color& b, float tolerance) {
+    return glm::all(glm::lessThan(glm::abs(a - glm::vec3(b.r, b.g, b.b)), glm::vec3(tolerance)));
+  };
+  const glm::vec3 sky = image.At({kWidth * 0.5f, kHeight - 5.0f});
+  EXPECT_TRUE(near(sky, kSky, 0.02f)) << sky.r << " " << sky.g << " " << sky.b;
+
+  const glm::vec3 box = image.At(OnScreen({0, 1.0f, 0}));  // the top face
+  EXPECT_GT(box.r, 0.4f);
+  EXPECT_LT(box.g, 0.2f);
+
+  const glm::vec3 ball = image.At(OnScreen({-3, 0.5f, 4}));
+  EXPECT_GT(ball.g, 2.0f * ball.r);
+
+  const glm::vec3 lit = image.At(OnScreen({-1.5f, 0, 0}));
+  const glm::vec3 shaded = image.At(OnScreen({1.0f, 0, 0}));  // in the box's shadow
+  EXPECT_GT(lit.r, 0.6f);
+  EXPECT_LT(shaded.r, lit.r * 0.6f) << "lit " << lit.r << ", shaded " << shaded.r;
+
+  const glm::vec3 spark = image.At(OnScreen({3, 3, 4}));
+  EXPECT_GT(spark.r, 0.8f);
+  EXPECT_GT(spark.g, 0.7f);
+  EXPECT_LT(spark.b, 0.5f);
+
+  const engine::Bounds text = label->GetBounds();
+  const glm::vec2 a = OnScreen(text.Min()), b = OnScreen(text.Max());
+  int white = 0;
+  for (int y = int(std::min(a.y, b.y)); y <= int(std::max(a.y, b.y)); ++y) {
+    for (int x = int(std::min(a.x, b.x)); x <= int(std::max(a.x, b.x)); ++x) {
+      const glm::vec3 c = image.At({float(x), float(y)});
+      white += c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+    }
+  }
+  EXPECT_GT(white, 30) << "the label's glyphs";
+
+  const glm::vec3 panel = image.At({35, 35});
+  EXPECT_TRUE(near(panel, {0, 1, 0, 1}, 0.02f)) << panel.r << " " << panel.g << " " << panel.b;
+}
+
+}  // namespace
+}  // namespace vowline::backends
