@@ -89,7 +89,7 @@ TEST_F(TweenTest, WorldRotationReachesItsTargetUnderATurnedParent) {
   parent.SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
   engine::Transform& child = MakeTransform("child");
   child.SetParent(&parent, false);
-  // The turn of the spec's finish marker: face the opposite way.
+  // The finish marker's turn: face the opposite way.
   const glm::quat target = glm::quatLookAt(-child.Forward(), glm::vec3(0, 1, 0));
   Rotate(child, target, 4.5f);
   Step(270);
