@@ -1,5 +1,7 @@
 #include "app/composition.h"
 
+#include "game/flow/flow_types.h"
+
 #include "platform/backends/imgui/imgui_layer.h"
 #include "platform/engine/engine_types.h"
 #include "platform/engine/render/render_scene.h"
@@ -7,6 +9,7 @@
 #include "platform/spline/spline.h"
 #include "platform/tween/tween_runner.h"
 #include "platform/vcam/vcam_types.h"
+#include "utilities/utility_types.h"
 
 namespace vowline::app {
 
@@ -14,6 +17,8 @@ void RegisterAllTypes() {
   engine::RegisterEngineTypes();
   spline::RegisterSplineTypes();
   vcam::RegisterVcamTypes();
+  utilities::RegisterUtilityTypes();
+  game::RegisterFlowTypes();
 }
 
 WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) {

@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/composition.h"
+#include "game/flow/level_build_check.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/backends/sdl/sdl_app.h"
@@ -32,8 +33,8 @@ namespace {
 constexpr std::int64_t kDefaultHeadlessFrames = 600;
 
 bool WriteReport(const std::filesystem::path& file, const vowline::backends::HeadlessRunStats& stats,
-                 std::uint64_t seed, const engine::RenderStats& render) {
-  nlohmann::json report = {
+                 std::uint64_t seed, const engine::RenderStats& render, nlohmann::json report) {
+  report.update({
       {"frames", stats.frames},
       {"game_time_s", stats.gameTimeSeconds},
       {"wall_time_s", stats.wallTimeSeconds},
@@ -43,7 +44,7 @@ bool WriteReport(const std::filesystem::path& file, const vowline::backends::Hea
       {"seed", seed},
       {"draw_calls", render.drawCalls},
       {"triangles", render.triangles},
-  };
+  });
   std::string error;
   if (!engine::WriteFileAtomically(file, report.dump(2) + "\n", error)) {
     engine::Log::Error("Could not write the report: " + error);
@@ -88,13 +89,15 @@ int main(int argc, char** argv) {
   vowline::app::RegisterAllTypes();
   vowline::options::OptionsPanel optionsPanel;
 
+  // Building the level list needs no window.
+  const bool headless = options.headless || options.buildLevels;
   int exitCode = 0;
   {
     engine::World world;
     vowline::app::WorldServices services(world, optionsPanel);
     vowline::backends::SdlApp window;
     std::unique_ptr<vowline::backends::HeadlessInput> headlessInput;
-    if (options.headless) {
+    if (headless) {
       headlessInput = std::make_unique<vowline::backends::HeadlessInput>(world);
       if (!options.inputScript.empty()) {
         headlessInput->Play(vowline::backends::TouchScript::Load(options.inputScript));
@@ -121,14 +124,24 @@ int main(int argc, char** argv) {
       engine::Log::Error("Could not load the scene " + options.scene + " from " +
                          engine::Resources::ContentRoot().string());
       exitCode = 1;
-    } else if (options.headless) {
+    } else if (options.buildLevels) {
+      nlohmann::json extra = nlohmann::json::object();
+      const bool built = vowline::game::BuildAllLevels(world, extra);
+      if (!built) exitCode = 1;
+      if (!options.reportFile.empty() &&
+          !WriteReport(options.reportFile, {}, seed, services.HeadlessBackend().Stats(),
+                       {{"levels_built", extra.value("levels_built", nlohmann::json::array())}})) {
+        exitCode = 1;
+      }
+    } else if (headless) {
       vowline::backends::HeadlessLoopSettings settings;
       settings.step = options.step;
       settings.maxFrames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
       const auto stats = vowline::backends::RunHeadless(world, settings);
       world.SendApplicationQuit();
       if (!options.reportFile.empty() &&
-          !WriteReport(options.reportFile, stats, seed, services.HeadlessBackend().Stats())) {
+          !WriteReport(options.reportFile, stats, seed, services.HeadlessBackend().Stats(),
+                       nlohmann::json::object())) {
         exitCode = 1;
       }
     } else {

@@ -1,0 +1,21 @@
+#include "game/flow/finish_controller_stub.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/engine/transform.h"
+#include "platform/tween/tweens.h"
+
+namespace vowline::game {
+
+void FinishController::RotateWeddingCamTarget() {
+  engine::Object* target = camTarget.Get();
+  if (!target) return;
+  engine::Transform& t = target->GetTransform();
+  const glm::quat halfTurn = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
+  turnTween.Kill();
+  turnTween = tween::Rotate(t, halfTurn * t.Rotation(), kCamTargetTurnSeconds);
+}
+
+void FinishController::OnDestroy() { turnTween.Kill(); }
+
+}  // namespace vowline::game

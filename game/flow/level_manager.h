@@ -1,0 +1,108 @@
+#pragma once
+// Knows which level to play, builds it with its two characters, starts the first runner, follows
+// both characters from road to road and decides when the second runner starts, when the couple
+// walks the wedding road and when the level is won or lost. The gameplay controller drives it and
+// listens to OnLevelFinished and OnPlayerCompletedRoad.
+//
+// The level list loops: the stored level number N plays entry (N - 1) modulo the list's length.
+
+#include <vector>
+
+#include <boost/describe.hpp>
+#include <glm/glm.hpp>
+
+#include "game/flow/level_data.h"
+#include "game/flow/level_road_types.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/handle.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/template.h"
+
+namespace vowline::game {
+
+class Level;
+class PlayerSlot;
+class RuntimeLevelCreator;
+
+class LevelManager : public engine::Component {
+ public:
+  enum class LevelState { ReadyToStart = 0, GirlPlaying = 1, MenPlaying = 2, Wedding = 3, Final = 4 };
+  BOOST_DESCRIBE_NESTED_ENUM(LevelState, ReadyToStart, GirlPlaying, MenPlaying, Wedding, Final)
+
+  LevelState currentState = LevelState::ReadyToStart;
+  engine::Ref<RuntimeLevelCreator> runtimeLevelCreator;
+  // Every level in play order; must not be empty.
+  std::vector<engine::Asset<LevelData>> levelData;
+
+  // Run time.
+  engine::Ref<Level> activeLevel;
+  int currentLevelID = 0;
+  engine::Asset<LevelData> activeLevelData;
+  engine::Ref<PlayerSlot> manManager;
+  engine::Ref<PlayerSlot> girlManager;
+  int levelCount = 0;
+  int currentLevelIndex = 0;
+  bool isGirlStartLevel = false;
+  bool isLevelCompleted = false;
+
+  engine::Event<Level&> OnLevelStarted;
+  engine::Event<Level&, bool> OnLevelFinished;
+  // The level entered a new phase; the gameplay controller switches the camera.
+  engine::Event<LevelState> OnPlayerCompletedRoad;
+
+  BOOST_DESCRIBE_CLASS(LevelManager, (engine::Component), (currentState, runtimeLevelCreator, levelData), (),
+                       ())
+
+  // Reads the stored level number into levelCount and currentLevelIndex.
+  void CalculateCurrentLevelIndex();
+  void IncreaseLevel();
+  // Never below level 1.
+  void DecreaseLevel();
+
+  // Builds the level at currentLevelIndex and its characters. On a build that fails (logged by the
+  // level creator) there is no active level afterwards.
+  void CreateLevelRuntime();
+  // Removes the active level and both characters; the references read empty once the frame ends.
+  void DestroyLevel();
+  void PrepareCurrentLevel();
+  void StartLevel(bool isGirlStart);
+  void UpdateState(LevelState newState) { currentState = newState; }
+  // Ends the level once: a second call on the same level does nothing.
+  void FinishLevel(bool isSuccess);
+
+  void StartFinalControl();
+  void StartWeddingControl();
+  void StartWeddingCamera();
+
+  // Handlers of the characters' and the level's events.
+  void OnPlayerItemCollect(int totalStarCount, PlayerSlot& player, glm::vec3 starPosition,
+                           int collectedStarCount);
+  void PlayerStartedRoad(PlayerSlot& manager, RoadType startedRoad);
+  void PlayerCompletedRoad(PlayerSlot& manager, RoadType finishedRoad);
+
+  // Debug keys.
+  void UpgradePlayer();
+  void DownGradePlayer();
+  void StartBadSmell();
+  void StartBadFootPrint();
+
+  void Fire_OnLevelStarted();
+  void Fire_OnLevelFinished(bool success);
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  // A character made from `source`, or null when there is no template or the template carries no
+  // PlayerSlot (a copy that nothing could drive is removed again).
+  PlayerSlot* CreateCharacter(const engine::Template* source);
+  void CreateColorfulManagers(bool girlsPlay);
+  void TwoRunnerRules(PlayerSlot& manager, RoadType finishedRoad);
+  void OneRunnerRules(PlayerSlot& manager, RoadType finishedRoad);
+  float StarMultiplier() const;
+  void UnsubscribeCharacters();
+};
+
+}  // namespace vowline::game

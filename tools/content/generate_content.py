@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Writes the game's road content under content/: materials, small meshes, the road pieces, the
+junction and finish pieces, the stand-in characters, the "StageInfos" and "PlayerInfos" catalogues,
+the 20 levels and the level system template that lists them.
+
+    python3 tools/content/generate_content.py [--content DIR]
+
+The output depends on nothing but this script, so running it again rewrites the same bytes; the
+generated files are kept in the repository. The script stops without writing when a piece's path
+would not start or end facing the way its shape does (chained pieces would then drift apart).
+"""
+
+import argparse
+import os
+import random
+import sys
+
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+
+import jsonout  # noqa: E402
+import levels  # noqa: E402
+import pieces  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
+
+MATERIALS = {
+    "Road": "#9A9CA3",
+    "RoadMan": "#8E96A3",
+    "RoadGirl": "#B8A0AA",
+    "WeddingCarpet": "#F4ECDF",
+    "Grass": "#7DBE63",
+    "TreeTrunk": "#7A5536",
+    "TreeLeaves": "#4E9A3F",
+    "TreeLeavesLight": "#8CC152",
+    "PineNeedles": "#2F6E3B",
+    "Blossom": "#F2A7C3",
+    "BlossomWhite": "#FBF3F5",
+    "FenceWood": "#A8794E",
+    "FenceWhite": "#F5F2EA",
+    "Hedge": "#3F8442",
+    "LampPole": "#3C4048",
+    "FlowerPink": "#F06FA4",
+    "FlowerWhite": "#FFFFFF",
+    "FlowerYellow": "#F7CF3B",
+    "FlowerRed": "#E2453C",
+    "Barrier": "#E8563A",
+    "ArchWhite": "#FAF7F0",
+    "Marble": "#EEE8E4",
+    "StandInGirl": "#EE7FB0",
+    "StandInMan": "#4F7FD1",
+}
+UNLIT = {"LampGlow": "#FFE9A8"}
+
+
+def material(colour, shader="Lit"):
+    return {"shader": shader, "colors": {"_Color": colour}}
+
+
+def box_mesh(half, y0, y1):
+    """A box `2 * half` square in plan from y0 to y1, flat-shaded."""
+    positions, normals, uvs, indices = [], [], [], []
+    h = half
+    faces = [  # normal, four corners counter-clockwise seen from outside
+        ((0, 0, 1), [(-h, y0, h), (h, y0, h), (h, y1, h), (-h, y1, h)]),
+        ((0, 0, -1), [(h, y0, -h), (-h, y0, -h), (-h, y1, -h), (h, y1, -h)]),
+        ((1, 0, 0), [(h, y0, h), (h, y0, -h), (h, y1, -h), (h, y1, h)]),
+        ((-1, 0, 0), [(-h, y0, -h), (-h, y0, h), (-h, y1, h), (-h, y1, -h)]),
+        ((0, 1, 0), [(-h, y1, h), (h, y1, h), (h, y1, -h), (-h, y1, -h)]),
+        ((0, -1, 0), [(-h, y0, -h), (h, y0, -h), (h, y0, h), (-h, y0, h)]),
+    ]
+    for normal, corners in faces:
+        base = len(positions)
+        for k, c in enumerate(corners):
+            positions.append(list(c))
+            normals.append(list(normal))
+            uvs.append([1 if k in (1, 2) else 0, 1 if k >= 2 else 0])
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return {"positions": positions, "normals": normals, "uvs": uvs, "indices": indices}
+
+
+def bloom_mesh(radius, height):
+    """A small octahedron standing on its lower tip's height: six vertices, smooth normals."""
+    c = height
+    positions = [[radius, c, 0], [-radius, c, 0], [0, c + radius, 0], [0, c - radius, 0], [0, c, radius],
+                 [0, c, -radius]]
+    normals = [[1, 0, 0], [-1, 0, 0], [0, 1, 0], [0, -1, 0], [0, 0, 1], [0, 0, -1]]
+    # Counter-clockwise seen from outside.
+    faces = [(2, 4, 0), (2, 0, 5), (2, 5, 1), (2, 1, 4), (3, 0, 4), (3, 5, 0), (3, 1, 5), (3, 4, 1)]
+    return {"positions": positions, "normals": normals, "indices": [i for f in faces for i in f]}
+
+
+def stand_in(name, colour_material):
+    # Until the characters arrive: a coloured capsule where the character's body will be.
+    return {"name": name, "children": [{
+        "name": "Body", "position": [0, 1, 0], "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": "Capsule", "materials": ["@Materials/" + colour_material]}},
+            {"type": "CapsuleCollider"}]}]}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--content", default=DEFAULT_CONTENT, help="the content folder to write into")
+    args = parser.parse_args()
+    root = args.content
+
+    problems = []
+    stage_files = []  # (id, resource path, template)
+    for side in ("man", "girl"):
+        for shape in pieces.SHAPES:
+            stage_files.append(pieces.side_piece(shape, side, problems))
+    for piece_id in pieces.WEDDING_PIECES:
+        stage_files.append(pieces.wedding_piece(piece_id))
+    stage_files.append(pieces.junction_piece(problems))
+    finish_path, finish = pieces.finish_piece()
+    level_list = levels.make_levels(random.Random(20240611))
+    if problems:
+        for p in problems:
+            print("generate_content: " + p, file=sys.stderr)
+        return 1
+
+    for name, colour in MATERIALS.items():
+        jsonout.write(root, f"Materials/{name}.json", material(colour))
+    for name, colour in UNLIT.items():
+        jsonout.write(root, f"Materials/{name}.json", material(colour, "Unlit"))
+    jsonout.write(root, "Meshes/FencePost.json", box_mesh(0.07, 0.0, 1.0))
+    jsonout.write(root, "Meshes/FlowerBloom.json", bloom_mesh(0.16, 0.28))
+
+    for _, path, template in stage_files:
+        jsonout.write(root, path + ".json", template)
+    jsonout.write(root, finish_path + ".json", finish)
+    jsonout.write(root, "StageInfos.json",
+                  {"stageSaveInfos": [{"id": piece_id, "path": path} for piece_id, path, _ in stage_files]})
+
+    jsonout.write(root, "Characters/GirlStandIn.json", stand_in("Girl", "StandInGirl"))
+    jsonout.write(root, "Characters/ManStandIn.json", stand_in("Man", "StandInMan"))
+    jsonout.write(root, "PlayerInfos.json", {"stageSaveInfos": [{"id": "0", "path": "Characters/GirlStandIn"},
+                                                                {"id": "1", "path": "Characters/ManStandIn"}]})
+
+    jsonout.write(root, "Templates/Level.json", {"name": "Level", "components": [{"type": "Level"}]})
+    names = []
+    for number, data in enumerate(level_list, start=1):
+        name = f"Levels/Level{number:02d}"
+        jsonout.write(root, name + ".json", data)
+        names.append("@" + name)
+    jsonout.write(root, "Templates/LevelSystem.json", {
+        "name": "LevelSystem",
+        "components": [{"type": "LevelManager", "fields": {"runtimeLevelCreator": "#LevelCreator",
+                                                           "levelData": names}}],
+        "children": [{"name": "LevelCreator", "components": [{"type": "RuntimeLevelCreator", "fields": {
+            "sampleLevel": "@Templates/Level",
+            "finishTemplate": "@" + finish_path,
+            "manRoadMaterial": "@Materials/RoadMan",
+            "girlRoadMaterial": "@Materials/RoadGirl",
+            "weddingRoadMaterial": "@Materials/WeddingCarpet"}}]}],
+    })
+    levels.print_summary(level_list)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
