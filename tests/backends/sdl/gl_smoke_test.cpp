@@ -19,18 +19,8 @@
 #include "platform/engine/render/render_scene.h"
 #include "platform/engine/render/text_label.h"
 #include "platform/engine/transform.h"
+#include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace vowline::backends {
 namespace {
@@ -41,18 +31,7 @@ constexpr int kWidth = 360;
 constexpr int kHeight = 640;
 constexpr Color kSky{0.2f, 0.3f, 0.8f, 1.0f};
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // rows from the top, as the file stores them
-  // A pixel by screen position (origin bottom-left), channels in 0..1.
-  glm::vec3 At(const glm::vec2& p) const {
-    const int x = std::clamp(int(p.x), 0, width - 1);
-    const int y = std::clamp(height - 1 - int(p.y), 0, height - 1);
-    const std::uint8_t* px = &rgba[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4];
-    return glm::vec3(px[0], px[1], px[2]) / 255.0f;
-  }
-};
+using Image = ScreenshotImage;
 
 std::shared_ptr<engine::Material> Lit(const Color& c) {
   auto m = std::make_shared<engine::Material>(engine::ShaderKind::Lit);
@@ -139,16 +118,7 @@ class GlSmoke : public testing::WorldTest {
     World().AddPhaseHook(engine::FramePhase::Render, [this] { scene->SubmitUi(overlay); });
   }
 
-  Image Screenshot() const {
-    Image image;
-    int channels = 0;
-    stbi_uc* pixels =
-        stbi_load((data.Path() / "frame.png").c_str(), &image.width, &image.height, &channels, 4);
-    if (!pixels) return image;
-    image.rgba.assign(pixels, pixels + std::size_t(image.width) * std::size_t(image.height) * 4);
-    stbi_image_free(pixels);
-    return image;
-  }
+  Image Screenshot() const { return Image::Load(data.Path() / "frame.png"); }
   glm::vec2 OnScreen(const glm::vec3& world) const {
     return glm::vec2(camera->WorldToScreenPoint(world, glm::vec2(kWidth, kHeight)));
   }

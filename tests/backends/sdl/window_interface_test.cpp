@@ -8,17 +8,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 #include "platform/backends/sdl/sdl_app.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/render_scene.h"
@@ -32,6 +21,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/ui/ui_renderer.h"
+#include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
 
 namespace vowline::backends {
@@ -153,13 +143,6 @@ class WindowInterface : public testing::WorldTest {
     return o;
   }
 
-  glm::vec3 Pixel(const std::vector<std::uint8_t>& rgba, int w, int h, float fx, float fy) const {
-    const int x = std::clamp(int(fx * float(w)), 0, w - 1);
-    const int y = std::clamp(h - 1 - int(fy * float(h)), 0, h - 1);
-    const std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
-    return glm::vec3(p[0], p[1], p[2]) / 255.0f;
-  }
-
   SdlApp app;
   std::unique_ptr<engine::RenderScene> scene;
   std::unique_ptr<engine::UiRenderer> ui;
@@ -188,26 +171,21 @@ TEST_F(WindowInterface, ClicksDragsAndDrawsTheCanvas) {
   EXPECT_EQ(deltas[2], glm::vec2(10, -5));
   EXPECT_EQ(phases.back(), engine::TouchPhase::Ended);
 
-  int w = 0;
-  int h = 0;
-  int channels = 0;
-  stbi_uc* pixels = stbi_load((data.Path() / "frame.png").c_str(), &w, &h, &channels, 4);
-  ASSERT_NE(pixels, nullptr);
-  const std::vector<std::uint8_t> rgba(pixels, pixels + std::size_t(w) * std::size_t(h) * 4);
-  stbi_image_free(pixels);
-  const glm::vec3 filled = Pixel(rgba, w, h, 0.3f, 0.75f);
-  const glm::vec3 unfilled = Pixel(rgba, w, h, 0.7f, 0.75f);
+  const ScreenshotImage image = ScreenshotImage::Load(data.Path() / "frame.png");
+  ASSERT_GT(image.width, 0);
+  const glm::vec3 filled = image.AtFraction(0.3f, 0.75f);
+  const glm::vec3 unfilled = image.AtFraction(0.7f, 0.75f);
   EXPECT_GT(filled.r, 0.8f);
   EXPECT_LT(filled.g, 0.2f);
   EXPECT_LT(unfilled.r - unfilled.g, 0.2f) << "the bar is filled halfway from the left";
-  const glm::vec3 buttonPixel = Pixel(rgba, w, h, 0.5f, 0.33f);
+  const glm::vec3 buttonPixel = image.AtFraction(0.5f, 0.33f);
   EXPECT_GT(buttonPixel.b, 0.7f);
-  const glm::vec3 checkPixel = Pixel(rgba, w, h, 0.5f, 0.15f);
+  const glm::vec3 checkPixel = image.AtFraction(0.5f, 0.15f);
   EXPECT_LT(checkPixel.g, 0.5f) << "the check mark fades out once the toggle is off";
   bool sawText = false;
   for (float fx = 0.1f; fx < 0.9f && !sawText; fx += 0.005f) {
     for (float fy = 0.86f; fy < 0.94f && !sawText; fy += 0.005f) {
-      const glm::vec3 p = Pixel(rgba, w, h, fx, fy);
+      const glm::vec3 p = image.AtFraction(fx, fy);
       sawText = p.r > 0.8f && p.g > 0.8f && p.b > 0.8f;
     }
   }
