@@ -4,6 +4,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_controller.h"
+#include "game/flow/screenless_flow.h"
 #include "game/flow/level_types.h"
 #include "game/flow/remote_configs.h"
 #include "marketing/core/manager_apis.h"
@@ -15,6 +16,7 @@ void RegisterFlowTypes() {
   using engine::ReflectionRegistry;
   ReflectionRegistry::RegisterComponent<GameManager>("GameManager");
   ReflectionRegistry::RegisterComponent<GameplayController>("GameplayController");
+  ReflectionRegistry::RegisterComponent<ScreenlessFlow>("ScreenlessFlow");
   RegisterLevelTypes();
   ReflectionRegistry::RegisterStaticClass<RemoteConfigs>(
       "RemoteConfigs", {{std::string(marketing::kRemoteConfigDefinitionClass), ""}});
