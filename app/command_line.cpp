@@ -42,6 +42,11 @@ Options:
   --input-script FILE Play the touches and keys of a JSON input script (headless).
   --build-levels      Build and destroy every level of the level list once, add a levels_built
                       array to the report, and quit; fails when any level does not build.
+  --autoplay          Let a bot play headless: it taps the menu's start area and steers by dragging,
+                      like a player. The report gains a levels array (levelID, mode, success,
+                      stars, seconds, frames).
+  --levels N          How many levels the bot plays (default 1).
+  --mode MODE         The starting mode: both, man or girl (default: the scene's).
   --version           Print the version and exit.
   -h, --help          Print this help and exit.
 )";
@@ -121,6 +126,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--input-script") {
       if (!value(v) || v.empty()) return fail("--input-script needs a file name");
       o.inputScript = v;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--levels") {
+      if (!value(v) || !ParseNumber(v, o.levels) || o.levels <= 0) {
+        return fail("--levels needs a whole number of levels above 0");
+      }
+    } else if (arg == "--mode") {
+      if (!value(v) || (v != "both" && v != "man" && v != "girl"))
+        return fail("--mode needs both, man or girl");
+      o.mode = v;
     } else if (arg == "--build-levels") {
       o.buildLevels = true;
     } else {

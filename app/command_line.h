@@ -31,6 +31,9 @@ struct Options {
   std::int64_t screenshotFrame = 0;      // 0: not given
   std::filesystem::path inputScript;     // headless touch script; empty: none
   bool buildLevels = false;
+  bool autoplay = false;
+  int levels = 1;    // levels the bot plays
+  std::string mode;  // empty: the scene's mode; else both, man or girl
 };
 
 struct ParseResult {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/composition.h"
 #include "game/flow/level_build_check.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   vowline::options::OptionsPanel optionsPanel;
 
   // Building the level list needs no window.
-  const bool headless = options.headless || options.buildLevels;
+  const bool headless = options.headless || options.buildLevels || options.autoplay;
   int exitCode = 0;
   {
     engine::World world;
@@ -134,14 +135,30 @@ int main(int argc, char** argv) {
         exitCode = 1;
       }
     } else if (headless) {
+      std::unique_ptr<vowline::app::Autoplay> bot;
+      if (options.autoplay) {
+        bot = std::make_unique<vowline::app::Autoplay>(world, *headlessInput, options.levels,
+                                                       vowline::app::ParseGameMode(options.mode));
+      }
       vowline::backends::HeadlessLoopSettings settings;
       settings.step = options.step;
-      settings.maxFrames = options.frames > 0 ? options.frames : kDefaultHeadlessFrames;
+      // A bot plays until its levels are done; the cap only stops a run whose game never ends one.
+      const std::int64_t botCap = static_cast<std::int64_t>(options.levels) * 60 * 60 * 5;
+      settings.maxFrames = options.frames > 0 ? options.frames : bot ? botCap : kDefaultHeadlessFrames;
       const auto stats = vowline::backends::RunHeadless(world, settings);
       world.SendApplicationQuit();
+      nlohmann::json extra = nlohmann::json::object();
+      if (bot) {
+        extra["levels"] = bot->Report();
+        if (!bot->Done()) {
+          engine::Log::Error("The bot played " + std::to_string(bot->Played().size()) + " of " +
+                             std::to_string(options.levels) + " levels before the run stopped");
+          exitCode = 1;
+        }
+      }
+      bot.reset();
       if (!options.reportFile.empty() &&
-          !WriteReport(options.reportFile, stats, seed, services.HeadlessBackend().Stats(),
-                       nlohmann::json::object())) {
+          !WriteReport(options.reportFile, stats, seed, services.HeadlessBackend().Stats(), extra)) {
         exitCode = 1;
       }
     } else {

@@ -44,9 +44,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 
 TEST(CommandLine, HelpMentionsEveryFlag) {
   const std::string usage = UsageText();
-  for (const char* flag : {"--headless", "--frames", "--step", "--seed", "--data", "--content", "--report",
-                           "--platform", "--scene", "--help", "--version", "--size", "--screenshot",
-                           "--at-frame", "--input-script", "--build-levels"}) {
+  for (const char* flag :
+       {"--headless", "--frames", "--step", "--seed", "--data", "--content", "--report", "--platform",
+        "--scene", "--help", "--version", "--size", "--screenshot", "--at-frame", "--input-script",
+        "--build-levels", "--autoplay", "--levels", "--mode"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }
