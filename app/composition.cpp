@@ -1,5 +1,6 @@
 #include "app/composition.h"
 
+#include "game/characters/character_types.h"
 #include "game/flow/flow_types.h"
 
 #include "platform/backends/imgui/imgui_layer.h"
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
   vcam::RegisterVcamTypes();
   utilities::RegisterUtilityTypes();
   game::RegisterFlowTypes();
+  game::RegisterCharacterTypes();
 }
 
 WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) {

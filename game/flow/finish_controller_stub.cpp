@@ -2,6 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/flow/gameplay_controller.h"
+#include "game/flow/level.h"
 #include "platform/engine/transform.h"
 #include "platform/tween/tweens.h"
 
@@ -14,6 +16,11 @@ void FinishController::RotateWeddingCamTarget() {
   const glm::quat halfTurn = glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0));
   turnTween.Kill();
   turnTween = tween::Rotate(t, halfTurn * t.Rotation(), kCamTargetTurnSeconds);
+}
+
+void FinishController::Start() {
+  if (CameraControllerBase* cameras = SceneCameraController())
+    cameras->SetFinalCameraTargets(camTarget.Get());
 }
 
 void FinishController::OnDestroy() { turnTween.Kill(); }

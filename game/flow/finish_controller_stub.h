@@ -29,6 +29,7 @@ class FinishController : public StageBase {
   void RotateWeddingCamTarget();
 
  protected:
+  void Start() override;
   void OnDestroy() override;
 };
 

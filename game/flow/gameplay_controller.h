@@ -29,6 +29,13 @@ class CameraControllerBase : public engine::Component {
 
   // A blendTime of -1 asks for the controller's default blend.
   virtual void ActivateCamera(CameraType cameraType, float blendTime) = 0;
+
+  // The object each set-up follows and looks at; null leaves the set-up where it is.
+  virtual void SetManCameraTargets(engine::Object* /*target*/) {}
+  virtual void SetGirlCameraTargets(engine::Object* /*target*/) {}
+  virtual void SetHelloCameraTargets(engine::Object* /*target*/) {}
+  virtual void SetWeddingCameraTargets(engine::Object* /*target*/) {}
+  virtual void SetFinalCameraTargets(engine::Object* /*target*/) {}
 };
 
 class GameplayController : public engine::Component {

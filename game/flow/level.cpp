@@ -5,6 +5,8 @@
 #include <glm/glm.hpp>
 
 #include "game/flow/game_manager.h"
+#include "game/flow/gameplay_controller.h"
+#include "game/flow/junction_data.h"
 #include "game/flow/level_player_slot.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
@@ -124,11 +126,20 @@ void Level::Fire_OnPlayerStarted(PlayerSlot& manager, RoadType road) {
 void Level::SetWeddingCamera() {
   if (engine::Object* old = weddingCamTarget.Get()) GetWorld().Destroy(*old);
   weddingCamTarget = &GetWorld().CreateObject("WeddingCamTarget");
-  // The wedding camera takes it as its follow and look-at target once the camera controller exists.
+  if (CameraControllerBase* cameras = SceneCameraController())
+    cameras->SetWeddingCameraTargets(weddingCamTarget.Get());
 }
 
 void Level::SetHelloCamera() {
-  // The greeting camera follows junctionData's camTarget once the camera controller exists.
+  const JunctionData* junction = junctionData.Get();
+  CameraControllerBase* cameras = SceneCameraController();
+  if (junction && cameras) cameras->SetHelloCameraTargets(junction->camTarget.Get());
+}
+
+CameraControllerBase* SceneCameraController() {
+  const GameManager* game = GameManager::Instance();
+  const GameplayController* gameplay = game ? game->gameplayController.Get() : nullptr;
+  return gameplay ? gameplay->cameraController.Get() : nullptr;
 }
 
 PlayerSlot* Level::ManManager() const { return _manManager.Get(); }

@@ -21,6 +21,8 @@
 
 namespace vowline::game {
 
+class CameraControllerBase;
+
 class PlayerSlot;
 
 class Level : public engine::Component {
@@ -68,5 +70,8 @@ class Level : public engine::Component {
   engine::Ref<PlayerSlot> _manManager;
   engine::Ref<PlayerSlot> _girlManager;
 };
+
+// The scene's camera controller, through the game manager's gameplay controller; null when absent.
+CameraControllerBase* SceneCameraController();
 
 }  // namespace vowline::game

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's road content under content/: materials, small meshes, the road pieces, the
-junction and finish pieces, the stand-in characters, the "StageInfos" and "PlayerInfos" catalogues,
+junction and finish pieces, the "StageInfos" and "PlayerInfos" catalogues,
 the 20 levels and the level system template that lists them.
 
     python3 tools/content/generate_content.py [--content DIR]
@@ -90,14 +90,6 @@ def bloom_mesh(radius, height):
     return {"positions": positions, "normals": normals, "indices": [i for f in faces for i in f]}
 
 
-def stand_in(name, colour_material):
-    # Until the characters arrive: a coloured capsule where the character's body will be.
-    return {"name": name, "children": [{
-        "name": "Body", "position": [0, 1, 0], "components": [
-            {"type": "MeshRenderer", "fields": {"mesh": "Capsule", "materials": ["@Materials/" + colour_material]}},
-            {"type": "CapsuleCollider"}]}]}
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--content", default=DEFAULT_CONTENT, help="the content folder to write into")
@@ -132,10 +124,9 @@ def main():
     jsonout.write(root, "StageInfos.json",
                   {"stageSaveInfos": [{"id": piece_id, "path": path} for piece_id, path, _ in stage_files]})
 
-    jsonout.write(root, "Characters/GirlStandIn.json", stand_in("Girl", "StandInGirl"))
-    jsonout.write(root, "Characters/ManStandIn.json", stand_in("Man", "StandInMan"))
-    jsonout.write(root, "PlayerInfos.json", {"stageSaveInfos": [{"id": "0", "path": "Characters/GirlStandIn"},
-                                                                {"id": "1", "path": "Characters/ManStandIn"}]})
+    # The characters themselves ("Characters/0" the girl, "Characters/1" the man) are made by hand.
+    jsonout.write(root, "PlayerInfos.json", {"stageSaveInfos": [{"id": "0", "path": "Characters/0"},
+                                                                {"id": "1", "path": "Characters/1"}]})
 
     jsonout.write(root, "Templates/Level.json", {"name": "Level", "components": [{"type": "Level"}]})
     names = []

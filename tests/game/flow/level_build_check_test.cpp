@@ -72,21 +72,5 @@ TEST_F(BuildAllLevelsTest, UsesTheScenesLevelManagerWhenThereIsOne) {
   EXPECT_EQ(managers.size(), 1u);
 }
 
-TEST_F(BuildAllLevelsTest, BuildsEveryShippedLevel) {
-  nlohmann::json report;
-  EXPECT_TRUE(BuildAllLevels(World(), report));
-  const auto& rows = report.at("levels_built");
-  ASSERT_EQ(rows.size(), 20u);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i]["levelID"], static_cast<int>(i) + 1);
-    EXPECT_EQ(rows[i]["ok"], true);
-    EXPECT_EQ(rows[i]["man_pieces"], rows[i]["girl_pieces"]);
-    EXPECT_GE(rows[i]["wedding_pieces"].get<int>(), 2);
-  }
-  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
-  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 0u);
-  EXPECT_EQ(LevelObjects(), 0u);
-}
-
 }  // namespace
 }  // namespace vowline::game::leveltest

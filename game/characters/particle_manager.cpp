@@ -1,0 +1,27 @@
+#include "game/characters/particle_manager.h"
+
+namespace vowline::game {
+
+namespace {
+// An effect left unset in the template is simply not shown.
+void Play(const engine::Ref<engine::ParticleSystem>& system) {
+  if (engine::ParticleSystem* p = system.Get()) p->Play();
+}
+void Stop(const engine::Ref<engine::ParticleSystem>& system) {
+  if (engine::ParticleSystem* p = system.Get()) p->Stop();
+}
+}  // namespace
+
+void ParticleManager::StartBadSmell() {
+  Stop(goodSmellParticle);
+  Play(badSmellParticle);
+}
+
+void ParticleManager::StartGoodSmell() {
+  Stop(badSmellParticle);
+  Play(goodSmellParticle);
+}
+
+void ParticleManager::StartBadFootPrint() { Play(badFootPrintParticle); }
+
+}  // namespace vowline::game
