@@ -4,9 +4,9 @@
 
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_controller.h"
-#include "game/flow/screenless_flow.h"
 #include "game/flow/level_types.h"
 #include "game/flow/remote_configs.h"
+#include "game/flow/screenless_flow.h"
 #include "marketing/core/manager_apis.h"
 #include "platform/engine/reflection.h"
 

@@ -1,0 +1,79 @@
+// One frame of a level being played, both characters present and the first runner steering, against
+// a baseline frame of the same scene waiting in the menu. Allocations per frame during play must be 0.
+
+#include <cmath>
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+#include "app/composition.h"
+#include "game/flow/game_manager.h"
+#include "platform/engine/alloc_stats.h"
+#include "platform/engine/input/input.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/preferences.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/template.h"
+#include "platform/engine/world.h"
+
+namespace engine = vowline::engine;
+
+namespace {
+
+struct PlayScene {
+  std::unique_ptr<engine::PreferenceStore> preferences = engine::PreferenceStore::InMemory();
+  vowline::options::OptionsPanel panel;
+  engine::World world;
+  vowline::app::WorldServices services{world, panel};
+
+  PlayScene() {
+    engine::Preferences::Install(preferences.get());
+    vowline::app::RegisterAllTypes();
+    if (auto scene = engine::Resources::LoadTemplate("Scenes/Game")) world.Instantiate(*scene);
+  }
+  ~PlayScene() { engine::Preferences::Install(nullptr); }
+
+  vowline::game::GameState State() const {
+    auto* game = vowline::game::GameManager::Instance();
+    return game ? game->CurrentGameState() : vowline::game::GameState::None;
+  }
+  void Frame(float steer) {
+    engine::Touch touch{0, {360.0f + steer, 400.0f}, {0, 0}, engine::TouchPhase::Moved};
+    engine::Input::BeginFrame();
+    engine::Input::SetTouches({&touch, 1});
+    world.Step(1.0 / 60.0);
+  }
+  void StartPlaying() {
+    for (int i = 0; i < 600 && State() != vowline::game::GameState::Menu; ++i) world.Step(1.0 / 60.0);
+    engine::Touch tap{0, {100.0f, 400.0f}, {0, 0}, engine::TouchPhase::Began};
+    engine::Input::SetTouches({&tap, 1});
+    world.Step(1.0 / 60.0);
+    for (int i = 0; i < 120; ++i) Frame(0.0f);  // past the start-up of the run
+  }
+};
+
+void BM_Baseline_MenuFrame(benchmark::State& state) {
+  PlayScene scene;
+  for (int i = 0; i < 600 && scene.State() != vowline::game::GameState::Menu; ++i)
+    scene.world.Step(1.0 / 60.0);
+  for (auto _ : state) scene.world.Step(1.0 / 60.0);
+}
+BENCHMARK(BM_Baseline_MenuFrame)->Name("Play/baseline:menu_frame")->Iterations(600);
+
+void BM_PlayFrame(benchmark::State& state) {
+  PlayScene scene;
+  scene.StartPlaying();
+  const std::uint64_t before = engine::HeapAllocationCount();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    scene.Frame(40.0f * std::sin(static_cast<float>(frames) * 0.05f));
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(engine::HeapAllocationCount() - before) / static_cast<double>(frames);
+  state.counters["playing"] = scene.State() == vowline::game::GameState::Gameplay ? 1 : 0;
+}
+// A fixed count keeps the run inside the first level's own road.
+BENCHMARK(BM_PlayFrame)->Name("Play/level_frame_both_characters")->Iterations(600);
+
+}  // namespace
