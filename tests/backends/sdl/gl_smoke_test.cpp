@@ -42,15 +42,8 @@ std::shared_ptr<engine::Material> Lit(const Color& c) {
 class GlSmoke : public testing::WorldTest {
  protected:
   void SetUp() override {
-    SdlAppOptions options;
+    SdlAppOptions options = TestWindowOptions(kWidth, kHeight, data.Path() / "frame.png", 120);
     options.title = "Vowline render check";
-    options.width = kWidth;
-    options.height = kHeight;
-    options.sizeGiven = true;
-    options.vsync = false;
-    options.fixedStep = 1.0 / 60.0;
-    options.screenshotFile = data.Path() / "frame.png";
-    options.screenshotFrame = 120;
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
     scene = std::make_unique<engine::RenderScene>(World());
     Build();

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/backends/sdl/sdl_app.h"
+
 namespace vowline::backends {
 
 struct ScreenshotImage {
@@ -22,5 +24,19 @@ struct ScreenshotImage {
   // The same by fractions of the width and height.
   glm::vec3 AtFraction(float fx, float fy) const { return At({fx * float(width), fy * float(height)}); }
 };
+
+// A window test's set-up: a fixed size and step, no vsync, and a screenshot of `frame` into `file`.
+inline SdlAppOptions TestWindowOptions(int width, int height, const std::filesystem::path& file,
+                                       std::int64_t frame) {
+  SdlAppOptions options;
+  options.width = width;
+  options.height = height;
+  options.sizeGiven = true;
+  options.vsync = false;
+  options.fixedStep = 1.0 / 60.0;
+  options.screenshotFile = file;
+  options.screenshotFrame = frame;
+  return options;
+}
 
 }  // namespace vowline::backends

@@ -72,14 +72,7 @@ class MouseScript : public engine::Component {
 class WindowInterface : public testing::WorldTest {
  protected:
   void SetUp() override {
-    SdlAppOptions options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.sizeGiven = true;
-    options.vsync = false;
-    options.fixedStep = 1.0 / 60.0;
-    options.screenshotFile = data.Path() / "frame.png";
-    options.screenshotFrame = 120;
+    SdlAppOptions options = TestWindowOptions(kWidth, kHeight, data.Path() / "frame.png", 120);
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
     scene = std::make_unique<engine::RenderScene>(World());
     ui = std::make_unique<engine::UiRenderer>(World());
