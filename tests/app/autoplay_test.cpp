@@ -9,6 +9,7 @@
 #include "game/flow/game_manager.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/engine/application.h"
+#include "platform/engine/field_codec.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "tests/support/test_world.h"
@@ -63,7 +64,8 @@ TEST_P(AutoplayRun, TwentyLevelsEndAsTheRulesSayWithoutAnErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, AutoplayRun,
-                         ::testing::Values(Mode::BothPlaying, Mode::ManPlaying, Mode::GirlPlaying));
+                         ::testing::Values(Mode::BothPlaying, Mode::ManPlaying, Mode::GirlPlaying),
+                         [](const auto& info) { return std::string(engine::EnumName(info.param)); });
 
 }  // namespace
 }  // namespace vowline::app
