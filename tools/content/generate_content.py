@@ -47,8 +47,6 @@ MATERIALS = {
     "Barrier": "#E8563A",
     "ArchWhite": "#FAF7F0",
     "Marble": "#EEE8E4",
-    "StandInGirl": "#EE7FB0",
-    "StandInMan": "#4F7FD1",
 }
 UNLIT = {"LampGlow": "#FFE9A8"}
 
