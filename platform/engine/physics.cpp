@@ -22,8 +22,7 @@ void Collider::OnDisable() { GetWorld().Physics().Remove(*this); }
 
 Rigidbody* Collider::AttachedRigidbody() const { return GetObject().GetComponentInParent<Rigidbody>(); }
 
-Bounds Collider::GetBounds() const {
-  const WorldShape s = GetWorldShape();
+Bounds ShapeBounds(const WorldShape& s) {
   if (s.kind == WorldShape::Kind::Capsule) {
     return Bounds::FromMinMax(glm::min(s.a, s.b) - glm::vec3(s.radius),
                               glm::max(s.a, s.b) + glm::vec3(s.radius));
@@ -32,6 +31,8 @@ Bounds Collider::GetBounds() const {
   for (int i = 0; i < 3; ++i) e += glm::abs(s.axes[i]) * s.half[i];
   return {s.center, e};
 }
+
+Bounds Collider::GetBounds() const { return ShapeBounds(GetWorldShape()); }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
   RaycastHit found;
@@ -100,8 +101,9 @@ std::size_t PhysicsScene::OverlapSphere(const glm::vec3& center, float radius, s
     if (count == results.size()) break;
     if ((LayerBit(c->GetObject().Layer()) & layerMask) == 0) continue;
     if (c->isTrigger && triggers == QueryTriggerInteraction::Ignore) continue;
-    if (!probeBounds.Intersects(c->GetBounds())) continue;
-    if (ShapesOverlap(probe, c->GetWorldShape())) results[count++] = c;
+    // The shape is computed once; its bounds are the cheap test before the exact one.
+    const WorldShape shape = c->GetWorldShape();
+    if (probeBounds.Intersects(ShapeBounds(shape)) && ShapesOverlap(probe, shape)) results[count++] = c;
   }
   return count;
 }
@@ -133,7 +135,7 @@ void PhysicsScene::Step() {
     Rigidbody* body = mover->AttachedRigidbody();
     if (!body) continue;
     const WorldShape moverShape = mover->GetWorldShape();
-    const Bounds moverBounds = mover->GetBounds();
+    const Bounds moverBounds = ShapeBounds(moverShape);
     for (std::size_t j = 0; j < count; ++j) {
       Collider* other = _colliders[j];
       if (other == mover || (!mover->isTrigger && !other->isTrigger)) continue;
@@ -141,7 +143,8 @@ void PhysicsScene::Step() {
       if (otherBody == body) continue;
       // Two moving colliders meet in both loops; take the pair once.
       if (otherBody && j < i) continue;
-      if (!moverBounds.Intersects(other->GetBounds()) || !ShapesOverlap(moverShape, other->GetWorldShape()))
+      const WorldShape otherShape = other->GetWorldShape();
+      if (!moverBounds.Intersects(ShapeBounds(otherShape)) || !ShapesOverlap(moverShape, otherShape))
         continue;
       const HandleId a = mover->Handle();
       const HandleId b = other->Handle();

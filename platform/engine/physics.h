@@ -55,6 +55,7 @@ class PhysicsScene {
 };
 
 bool ShapesOverlap(const WorldShape& s, const WorldShape& t);
+Bounds ShapeBounds(const WorldShape& shape);
 bool RaycastShape(const WorldShape& shape, const Ray& ray, float maxDistance, RaycastHit& hit);
 
 void RegisterPhysicsTypes();

@@ -112,11 +112,7 @@ void World::RunPendingStarts() {
       if (auto* c = static_cast<Component*>(HandleTable::Resolve(h))) _hookScratch.push_back(c);
     }
     _pendingStartScratch.clear();
-    std::stable_sort(_hookScratch.begin(), _hookScratch.end(), [](const Component* a, const Component* b) {
-      const int oa = a->ExecutionOrder();
-      const int ob = b->ExecutionOrder();
-      return oa != ob ? oa < ob : a->_sequence < b->_sequence;
-    });
+    std::stable_sort(_hookScratch.begin(), _hookScratch.end(), RunsBefore);
     for (Component* c : _hookScratch) _pendingStartScratch.push_back(c->Handle());
     for (HandleId h : _pendingStartScratch) {
       auto* c = static_cast<Component*>(HandleTable::Resolve(h));
@@ -127,10 +123,7 @@ void World::RunPendingStarts() {
       c->Start();
       if (!HandleTable::Resolve(h) || c->_destroyPending) continue;
       const UpdateEntry entry{c->ExecutionOrder(), c->_sequence, c};
-      auto at = std::upper_bound(_updateList.begin(), _updateList.end(), entry,
-                                 [](const UpdateEntry& a, const UpdateEntry& b) {
-                                   return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-                                 });
+      auto at = std::upper_bound(_updateList.begin(), _updateList.end(), entry);
       _updateList.insert(at, entry);
     }
     _pendingStartScratch.clear();
@@ -140,10 +133,7 @@ void World::RunPendingStarts() {
 void World::RemoveFromUpdateList(Component& c) {
   if (!c._started) return;
   const UpdateEntry key{c.ExecutionOrder(), c._sequence, nullptr};
-  auto at = std::lower_bound(_updateList.begin(), _updateList.end(), key,
-                             [](const UpdateEntry& a, const UpdateEntry& b) {
-                               return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-                             });
+  auto at = std::lower_bound(_updateList.begin(), _updateList.end(), key);
   if (at != _updateList.end() && at->component == &c) {
     at->component = nullptr;
     _updateListNeedsCompaction = true;
@@ -317,11 +307,7 @@ void World::ForEachActiveComponentInOrder(Fn&& fn) {
       if (c->IsActiveAndEnabled()) list.push_back(c.get());
     }
   }
-  std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
-    const int oa = a->ExecutionOrder();
-    const int ob = b->ExecutionOrder();
-    return oa != ob ? oa < ob : a->_sequence < b->_sequence;
-  });
+  std::stable_sort(list.begin(), list.end(), RunsBefore);
   handles.reserve(list.size());
   for (Component* c : list) handles.push_back(c->Handle());
   for (HandleId h : handles) {

@@ -109,7 +109,16 @@ class World {
     int order;
     std::uint64_t sequence;
     Component* component;  // null once removed; compacted at the end of the frame
+    friend bool operator<(const UpdateEntry& a, const UpdateEntry& b) {
+      return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    }
   };
+  // Hook order: lower ExecutionOrder first, ties in creation order.
+  static bool RunsBefore(const Component* a, const Component* b) {
+    const int oa = a->ExecutionOrder();
+    const int ob = b->ExecutionOrder();
+    return oa != ob ? oa < ob : a->_sequence < b->_sequence;
+  }
   struct RoutineEntry {
     RoutineId id;
     Routine::Handle handle;
