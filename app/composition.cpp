@@ -2,6 +2,7 @@
 
 #include "game/characters/character_types.h"
 #include "game/flow/flow_types.h"
+#include "game/road/road_types.h"
 
 #include "platform/backends/imgui/imgui_layer.h"
 #include "platform/engine/engine_types.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
   vcam::RegisterVcamTypes();
   utilities::RegisterUtilityTypes();
   game::RegisterFlowTypes();
+  game::RegisterRoadTypes();
   game::RegisterCharacterTypes();
 }
 

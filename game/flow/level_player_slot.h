@@ -11,6 +11,7 @@
 
 #include "game/flow/game_manager.h"
 #include "game/flow/level_road_types.h"
+#include "game/flow/stage_contents.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/handle.h"
@@ -32,6 +33,8 @@ class PlayerSlot : public engine::Component {
   engine::Event<PlayerSlot&, RoadType> OnSplineStart;
   // The star total after the item was put on, who collected it, where, and the item's own stars.
   engine::Event<int, PlayerSlot&, glm::vec3, int> OnItemCollected;
+  // The character walked through a gate; its group is gone by the time this is raised.
+  engine::Event<IGate&> OnPassedFromGate;
 
   // The level's set-up, in this order: the finish piece (final paths), the junction path, the
   // wedding stages, then the own stages, on which the character is placed; then the character's

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/flow/catalogues.h"
+#include "game/flow/collectible_save_handler.h"
 #include "game/flow/road_surface.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
@@ -38,7 +39,7 @@ std::string AssetName(const std::string& path) { return std::filesystem::path(pa
 void RuntimeLevelCreator::Awake() {
   StageSaveHandler::InitializeStages();
   PlayerSaveHandler::InitializePlayers();
-  // The collectible catalogue joins here with the road module.
+  CollectibleSaveHandler::InitializeStages();
 }
 
 void RuntimeLevelCreator::CreateEmptyLevel() {

@@ -26,6 +26,9 @@ using GameMode = GameManager::GameMode;
 class TypedItem : public engine::Component, public ICollectibleItem {
  public:
   void Create(const glm::vec3&, CollectibleTypeBase type) override { types.push_back(type); }
+  void Activate() override {}
+  void Collect() override {}
+  void Deactivate() override {}
   std::vector<CollectibleTypeBase> types;
 };
 

@@ -23,6 +23,9 @@ class FakeItem : public engine::Component, public ICollectibleItem {
   }
   glm::vec3 forward{0.0f};
   std::vector<CollectibleTypeBase> types;
+  void Activate() override {}
+  void Collect() override {}
+  void Deactivate() override {}
 };
 
 class FakeGateGroup : public engine::Component, public IGateGroup {
