@@ -17,6 +17,10 @@ struct Cache {
   std::filesystem::path root;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets;
   std::vector<std::pair<std::type_index, std::string>> loading;
+  // Names already found on disk. Templates name the same few assets thousands of times per level,
+  // and asking the file system each time cost more than building the level; a name that was not
+  // found is asked again, so a file written later is still seen.
+  std::map<std::string, std::filesystem::path, std::less<>> resolved;
 };
 
 Cache& State() {
@@ -37,6 +41,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 void Resources::SetContentRoot(const std::filesystem::path& root) {
   State().root = root;
   State().assets.clear();
+  State().resolved.clear();
 }
 
 const std::filesystem::path& Resources::ContentRoot() {
@@ -53,6 +58,14 @@ std::filesystem::path Resources::DefaultContentRoot() {
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) {
+  auto& resolved = State().resolved;
+  if (auto it = resolved.find(name); it != resolved.end()) return it->second;
+  auto found = ResolveOnDisk(name);
+  if (found) resolved.emplace(std::string(name), *found);
+  return found;
+}
+
+std::optional<std::filesystem::path> Resources::ResolveOnDisk(std::string_view name) {
   const std::filesystem::path relative(name);
   if (name.empty() || relative.is_absolute() || relative.has_root_name()) return std::nullopt;
   for (const auto& part : relative) {

@@ -50,6 +50,7 @@ class Resources {
   static std::size_t LoadedAssetCount();
 
  private:
+  static std::optional<std::filesystem::path> ResolveOnDisk(std::string_view name);
   // Resolves and reads a resource file, logging why when it cannot.
   static std::optional<std::pair<std::filesystem::path, std::string>> ReadResource(std::string_view name);
   using Key = std::pair<std::type_index, std::string>;

@@ -67,6 +67,43 @@ float ParticleSystem::NextFloat() {
   return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
 }
 
+float ParticleSystem::Between(glm::vec2 range) {
+  return range.x == range.y ? range.x : range.x + (range.y - range.x) * NextFloat();
+}
+
+glm::mat4 ParticleSystem::SpaceToWorld() const {
+  const Object* space = _interfaceDrawn ? _space.Get() : nullptr;
+  return space ? space->GetTransform().LocalToWorldMatrix() : glm::mat4(1.0f);
+}
+
+glm::quat ParticleSystem::SpaceRotation() const {
+  const Object* space = _interfaceDrawn ? _space.Get() : nullptr;
+  return space ? space->GetTransform().Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+glm::mat4 ParticleSystem::SimulationToLocalMatrix() const {
+  if (simulationSpace == ParticleSimulationSpace::Local) return glm::mat4(1.0f);
+  return glm::inverse(GetTransform().LocalToWorldMatrix()) * SpaceToWorld();
+}
+
+void ParticleSystem::SetInterfaceDrawn(bool drawn, Object* space) {
+  const Object* before = _interfaceDrawn ? _space.Get() : nullptr;
+  const glm::mat4 oldToWorld = SpaceToWorld();
+  const glm::quat oldRotation = SpaceRotation();
+  _interfaceDrawn = drawn;
+  _space = drawn ? space : nullptr;
+  if (before == (drawn ? space : nullptr)) return;
+  if (simulationSpace != ParticleSimulationSpace::World || _particles.empty()) return;
+  // Live particles keep their place in the world when the space they are measured in changes.
+  const glm::mat4 move = glm::inverse(SpaceToWorld()) * oldToWorld;
+  const glm::quat turn = glm::inverse(SpaceRotation()) * oldRotation;
+  for (Particle& p : _particles) {
+    p.position = glm::vec3(move * glm::vec4(p.position, 1.0f));
+    p.velocity = turn * p.velocity;
+  }
+  UpdateBounds();
+}
+
 void ParticleSystem::Awake() {
   _random = randomSeed != 0 ? randomSeed : 0x5EED0000ull + Handle().index;
   _bounds = {GetTransform().Position(), glm::vec3(0.0f)};
@@ -120,8 +157,13 @@ void ParticleSystem::EmitNow(int count) {
       std::min<std::size_t>(_particles.capacity(), std::size_t(std::clamp(maxParticles, 0, kPoolLimit)));
   const Transform& t = GetTransform();
   const bool world = simulationSpace == ParticleSimulationSpace::World;
-  const glm::mat4& toWorld = t.LocalToWorldMatrix();
-  const glm::quat rotation = t.Rotation();
+  // Into the simulation space: the scene's world, or the interface space standing in for it.
+  glm::mat4 toWorld = t.LocalToWorldMatrix();
+  glm::quat rotation = t.Rotation();
+  if (world && _interfaceDrawn && _space) {
+    toWorld = glm::inverse(SpaceToWorld()) * toWorld;
+    rotation = glm::inverse(SpaceRotation()) * rotation;
+  }
   for (int i = 0; i < count && _particles.size() < limit; ++i) {
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 0.0f, 1.0f);
@@ -138,6 +180,11 @@ void ParticleSystem::EmitNow(int count) {
       position = glm::vec3(out * (shapeRadius * along), 0.0f);
       const float tilt = glm::radians(std::clamp(shapeAngle, 0.0f, 90.0f)) * along;
       direction = glm::vec3(out * std::sin(tilt), std::cos(tilt));
+      if (_interfaceDrawn) {
+        // Tipped back onto the rectangle's plane: +Z becomes +Y.
+        position = {position.x, position.z, -position.y};
+        direction = {direction.x, direction.z, -direction.y};
+      }
     }
     Particle p;
     p.position = world ? glm::vec3(toWorld * glm::vec4(position, 1.0f)) : position;
@@ -146,6 +193,8 @@ void ParticleSystem::EmitNow(int count) {
     p.age = 0.0f;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = std::max(startSize, 0.0f);
+    p.rotation = glm::radians(Between(startRotation));
+    p.spin = glm::radians(Between(rotationSpeed));
     _particles.push_back(p);
   }
 }
@@ -163,7 +212,7 @@ void ParticleSystem::Simulate(float deltaTime) {
   }
   glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
   if (simulationSpace == ParticleSimulationSpace::Local) {
-    gravity = glm::inverse(GetTransform().Rotation()) * gravity;
+    gravity = glm::inverse(glm::inverse(SpaceRotation()) * GetTransform().Rotation()) * gravity;
   }
   for (std::size_t i = 0; i < _particles.size();) {
     Particle& p = _particles[i];
@@ -175,6 +224,7 @@ void ParticleSystem::Simulate(float deltaTime) {
     }
     p.velocity += gravity * deltaTime;
     p.position += p.velocity * deltaTime;
+    p.rotation += p.spin * deltaTime;
     ++i;
   }
 
@@ -210,11 +260,12 @@ void ParticleSystem::UpdateBounds() {
     return;
   }
   const bool local = simulationSpace == ParticleSimulationSpace::Local;
-  const glm::mat4& toWorld = t.LocalToWorldMatrix();
+  const glm::mat4 toWorld = local ? t.LocalToWorldMatrix() : SpaceToWorld();
+  const bool moved = local || (_interfaceDrawn && _space);
   glm::vec3 lo(std::numeric_limits<float>::max());
   glm::vec3 hi(std::numeric_limits<float>::lowest());
   for (const Particle& p : _particles) {
-    const glm::vec3 at = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
+    const glm::vec3 at = moved ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
     lo = glm::min(lo, at - p.size * 0.5f);
     hi = glm::max(hi, at + p.size * 0.5f);
   }
@@ -222,7 +273,7 @@ void ParticleSystem::UpdateBounds() {
 }
 
 void ParticleSystem::Collect(RenderCollector& out) const {
-  if (_particles.empty()) return;
+  if (_particles.empty() || _interfaceDrawn) return;
   const Material& shown = material ? *material : *DefaultParticleMaterial();
   DrawRequest request;
   request.mesh = &Primitives::Quad();
@@ -243,7 +294,15 @@ void ParticleSystem::Collect(RenderCollector& out) const {
     const Particle& p = _particles[i];
     const glm::vec3 at = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
     RenderInstance& instance = instances[i];
-    instance.model = glm::mat4(glm::vec4(right * p.size, 0.0f), glm::vec4(up * p.size, 0.0f),
+    glm::vec3 across = right;
+    glm::vec3 along = up;
+    if (p.rotation != 0.0f) {
+      const float c = std::cos(p.rotation);
+      const float s = std::sin(p.rotation);
+      across = right * c + up * s;
+      along = up * c - right * s;
+    }
+    instance.model = glm::mat4(glm::vec4(across * p.size, 0.0f), glm::vec4(along * p.size, 0.0f),
                                glm::vec4(forward, 0.0f), glm::vec4(at, 1.0f));
     instance.color = p.color * tint;
     instance.uvRect = {0.0f, 0.0f, 1.0f, 1.0f};

@@ -13,15 +13,29 @@
 // In Local simulation space the particles move with the system's transform; in World space they stay
 // where they were emitted. Random draws come from the system's own generator (seeded by `randomSeed`,
 // or from its creation order when 0), so particles never disturb the game's random sequence.
+//
+// Each particle is turned by `startRotation` (degrees, drawn between its x and y) and keeps turning
+// at `rotationSpeed` (degrees per second, drawn the same way); positive turns counter-clockwise as
+// the viewer sees it. Equal ends draw nothing, so a system that does not turn keeps the random
+// sequence it had before rotation existed.
+//
+// Drawn by an interface graphic (SetInterfaceDrawn), the system stays out of the 3D pass and its
+// particles lie flat on its rectangle: local z is dropped, so the cone's axis is local +Y (up the
+// rectangle) instead of +Z, which would point into the screen, and its disc lies across local X/Z.
+// World simulation space then means the space of the canvas the graphic is drawn in, so every
+// setting (sizes, speeds, radii, gravity) reads in canvas units whatever the screen's scale.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
+#include "platform/engine/handle.h"
 #include "platform/engine/render/material.h"
 #include "platform/engine/render/renderer.h"
 
@@ -39,8 +53,22 @@ struct ParticleBurst {
 };
 BOOST_DESCRIBE_STRUCT(ParticleBurst, (), (time, count))
 
+class Object;
+
 class ParticleSystem : public Renderer {
  public:
+  // A live particle, in the simulation space.
+  struct Particle {
+    glm::vec3 position;
+    glm::vec3 velocity;
+    glm::vec4 color;
+    float age;
+    float lifetime;
+    float size;      // edge length of its quad
+    float rotation;  // radians, counter-clockwise as seen
+    float spin;      // radians per second
+  };
+
   ParticleSystem();
 
   bool playOnAwake = true;
@@ -52,7 +80,9 @@ class ParticleSystem : public Renderer {
   float startSpeed = 5.0f;
   float startSize = 1.0f;
   Color startColor = Color::White();
-  float gravityModifier = 0.0f;  // times 9.81 m/s² downwards
+  glm::vec2 startRotation{0.0f};  // degrees, from x to y
+  glm::vec2 rotationSpeed{0.0f};  // degrees per second, from x to y
+  float gravityModifier = 0.0f;   // times 9.81 m/s² downwards
   ParticleShape shape = ParticleShape::Cone;
   float shapeRadius = 1.0f;
   float shapeAngle = 25.0f;  // degrees
@@ -63,8 +93,8 @@ class ParticleSystem : public Renderer {
 
   BOOST_DESCRIBE_CLASS(ParticleSystem, (Renderer),
                        (playOnAwake, looping, duration, emissionRate, bursts, startLifetime, startSpeed,
-                        startSize, startColor, gravityModifier, shape, shapeRadius, shapeAngle, maxParticles,
-                        simulationSpace, material, randomSeed),
+                        startSize, startColor, startRotation, rotationSpeed, gravityModifier, shape,
+                        shapeRadius, shapeAngle, maxParticles, simulationSpace, material, randomSeed),
                        (), ())
 
   // Starts a cycle from its beginning; does nothing while already emitting.
@@ -83,6 +113,17 @@ class ParticleSystem : public Renderer {
   // Seconds into the current cycle.
   float CycleTime() const { return _time; }
 
+  // The live particles, valid until the next simulation step, emission or Clear.
+  std::span<const Particle> Particles() const { return _particles; }
+  // From the simulation space to the system's local space: identity in Local space.
+  glm::mat4 SimulationToLocalMatrix() const;
+
+  // Hands drawing to an interface graphic on the same object: the 3D pass leaves the system out.
+  // `space` is the object whose local space World simulation space means from then on (the canvas
+  // the graphic is drawn in); null keeps the scene's world. Live particles keep their place.
+  void SetInterfaceDrawn(bool drawn, Object* space = nullptr);
+  bool IsInterfaceDrawn() const { return _interfaceDrawn; }
+
   Bounds GetBounds() const override { return _bounds; }
 
   // Advances the particles and emission by `deltaTime` seconds (LateUpdate calls it with game time).
@@ -95,21 +136,16 @@ class ParticleSystem : public Renderer {
   void LateUpdate() override;
 
  private:
-  struct Particle {
-    glm::vec3 position;  // in the simulation space
-    glm::vec3 velocity;
-    glm::vec4 color;
-    float age;
-    float lifetime;
-    float size;
-  };
-
   void Collect(RenderCollector& out) const override;
   void PreparePool();
   void EmitNow(int count);
   void FireBursts(float from, float to);
   void UpdateBounds();
   float NextFloat();
+  float Between(glm::vec2 range);
+  // The space's world matrix and rotation; identity without one.
+  glm::mat4 SpaceToWorld() const;
+  glm::quat SpaceRotation() const;
 
   std::vector<Particle> _particles;
   float _time = 0.0f;
@@ -118,6 +154,8 @@ class ParticleSystem : public Renderer {
   bool _emitting = false;
   std::uint64_t _random = 0;
   Bounds _bounds;
+  bool _interfaceDrawn = false;
+  Ref<Object> _space;
 };
 
 }  // namespace vowline::engine

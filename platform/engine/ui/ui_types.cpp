@@ -11,6 +11,7 @@
 #include "platform/engine/ui/safe_area_fitter.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_particle_graphic.h"
 
 namespace vowline::engine {
 
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
   ReflectionRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
   ReflectionRegistry::RegisterComponent<Image>("Image");
   ReflectionRegistry::RegisterComponent<Text>("Text");
+  ReflectionRegistry::RegisterComponent<UIParticleGraphic>("UIParticleGraphic");
   ReflectionRegistry::RegisterComponent<Button>("Button");
   ReflectionRegistry::RegisterComponent<Toggle>("Toggle");
   ReflectionRegistry::RegisterComponent<EventSystem>("EventSystem");

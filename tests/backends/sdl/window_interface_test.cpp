@@ -1,4 +1,5 @@
-// Plays an interface screen in a real window: a filled image, text, a button and a toggle, clicked
+// Plays an interface screen in a real window: a filled image, text, a button, a toggle and a few
+// interface particles, clicked
 // and dragged by mouse events pushed through SDL's own queue, so the whole path from the window to
 // the event system is the one a player uses. Needs a display (run under xvfb-run); skipped without.
 
@@ -10,6 +11,7 @@
 
 #include "platform/backends/sdl/sdl_app.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/render/render_scene.h"
 #include "platform/engine/time.h"
 #include "platform/engine/ui/button.h"
@@ -20,6 +22,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_particle_graphic.h"
 #include "platform/engine/ui/ui_renderer.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
@@ -107,6 +110,18 @@ class WindowInterface : public testing::WorldTest {
     toggle->graphic = engine::Ref<engine::Graphic>(&check);
     toggle->onValueChanged.Subscribe([this](bool on) { toggleValues.push_back(on); });
 
+    // Big still particles stacked on the emitter's centre, drawn by the canvas.
+    engine::Object& sparks = Element(canvas, "Sparks", {0.2f, 0.55f}, {0.2f, 0.55f});
+    auto& system = sparks.AddComponent<engine::ParticleSystem>();
+    system.Stop();
+    system.startSpeed = 0.0f;
+    system.shapeRadius = 0.0f;
+    system.startLifetime = 100.0f;
+    system.startSize = 120.0f;
+    system.startColor = {0.9f, 0.1f, 0.9f, 1};
+    sparks.AddComponent<engine::UIParticleGraphic>();
+    system.Emit(3);
+
     script = &World().CreateObject("Mouse").AddComponent<MouseScript>();
     script->windowId = SDL_GetWindowID(app.Window());
     const int bx = kWidth / 2;
@@ -175,6 +190,10 @@ TEST_F(WindowInterface, ClicksDragsAndDrawsTheCanvas) {
   EXPECT_GT(buttonPixel.b, 0.7f);
   const glm::vec3 checkPixel = image.AtFraction(0.5f, 0.15f);
   EXPECT_LT(checkPixel.g, 0.5f) << "the check mark fades out once the toggle is off";
+  const glm::vec3 sparkPixel = image.AtFraction(0.2f, 0.55f);
+  EXPECT_GT(sparkPixel.r, 0.7f);
+  EXPECT_LT(sparkPixel.g, 0.3f);
+  EXPECT_GT(sparkPixel.b, 0.7f) << "the particles are drawn in the canvas";
   bool sawText = false;
   for (float fx = 0.1f; fx < 0.9f && !sawText; fx += 0.005f) {
     for (float fy = 0.86f; fy < 0.94f && !sawText; fy += 0.005f) {

@@ -1,5 +1,10 @@
-#include "platform/engine/render/particle_system.h"
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
 #include "platform/engine/random.h"
+#include "platform/engine/render/particle_system.h"
 #include "platform/engine/time.h"
 #include "tests/platform/engine/render/render_fixture.h"
 
@@ -171,6 +176,56 @@ TEST_F(ParticleSystemTest, DrawsCameraFacingQuadsInOneBatchWithTheStartColour) {
   const glm::vec3 towardsCamera = camera->GetTransform().Rotation() * glm::vec3(0, 0, -1);
   EXPECT_NEAR(glm::dot(facing, towardsCamera), 1.0f, 1e-4f);
   EXPECT_NEAR(glm::length(glm::vec3(first.model[0])), 0.5f, 1e-5f);
+}
+
+// A turned particle's quad turns about the camera's view axis, counter-clockwise as seen, and keeps
+// turning at its speed; a range draws each particle's own angle between its ends.
+TEST_F(ParticleSystemTest, QuadsTurnByStartRotationAndSpin) {
+  struct Case {
+    glm::vec2 start;
+    glm::vec2 speed;
+    int frames;
+    float degrees;
+  };
+  for (const Case& c : {Case{{90, 90}, {0, 0}, 0, 90}, Case{{0, 0}, {180, 180}, 30, 90},
+                        Case{{-30, -30}, {60, 60}, 60, 30}}) {
+    ParticleSystem& p = Emitter();
+    p.startRotation = c.start;
+    p.rotationSpeed = c.speed;
+    p.startLifetime = 10.0f;
+    p.Emit(1);
+    Step(c.frames);
+    const RenderFrame& frame = Frame();
+    ASSERT_EQ(frame.batches.size(), 1u);
+    const glm::vec3 across = glm::vec3(frame.instances[frame.batches[0].firstInstance].model[0]);
+    const float a = glm::radians(c.degrees);
+    EXPECT_NEAR(across.x, std::cos(a), 1e-3f) << c.degrees;
+    EXPECT_NEAR(across.y, std::sin(a), 1e-3f) << c.degrees;
+    World().DestroyImmediate(p.GetObject());
+  }
+
+  ParticleSystem& spread = Emitter();
+  spread.startRotation = {0, 360};
+  spread.Emit(50);
+  float lo = 1e9f, hi = -1e9f;
+  for (const ParticleSystem::Particle& particle : spread.Particles()) {
+    lo = std::min(lo, particle.rotation);
+    hi = std::max(hi, particle.rotation);
+  }
+  EXPECT_GE(lo, 0.0f);
+  EXPECT_LE(hi, glm::two_pi<float>());
+  EXPECT_GT(hi - lo, glm::pi<float>());
+}
+
+// Handed to an interface graphic the system adds nothing to the frame, even in plain view.
+TEST_F(ParticleSystemTest, AnInterfaceDrawnSystemStaysOutOfTheFrame) {
+  ParticleSystem& p = Emitter();
+  p.Emit(4);
+  p.SetInterfaceDrawn(true);
+  EXPECT_TRUE(Frame().batches.empty());
+  p.SetInterfaceDrawn(false);
+  ASSERT_EQ(Frame().batches.size(), 1u);
+  EXPECT_EQ(Frame().batches[0].instanceCount, 4u);
 }
 
 TEST_F(ParticleSystemTest, SameSeedSameParticlesAndTheGameRandomIsUntouched) {
