@@ -68,6 +68,8 @@ class AppTrackingManagerApi {
 class DataCollectionManagerApi {
  public:
   virtual ~DataCollectionManagerApi() = default;
+  virtual void OpenTermsOfUsePage() = 0;
+  virtual void OpenPrivacyPolicyPage() = 0;
 };
 
 class NotificationManagerApi {
