@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/characters/player_collision_detector.h"
+#include "game/characters/player_controller.h"
+#include "game/characters/player_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_player_slot.h"
 #include "platform/engine/application.h"
@@ -18,14 +21,38 @@ std::optional<game::GameManager::GameMode> ParseGameMode(std::string_view text) 
   return std::nullopt;
 }
 
-Autoplay::Autoplay(engine::World& world, backends::HeadlessInput& input, int levels,
-                   std::optional<game::GameManager::GameMode> mode)
-    : _world(world), _input(input), _levels(levels), _mode(mode) {
+std::optional<BotStyle> ParseBotStyle(std::string_view text) {
+  if (text == "good") return BotStyle::Good;
+  if (text == "bad") return BotStyle::Bad;
+  return std::nullopt;
+}
+
+namespace {
+
+// The character walking its own road, whose steering the drag controls; null between roads.
+game::PlayerManager* Runner(const game::LevelManager& levels) {
+  for (game::PlayerSlot* slot : {levels.manManager.Get(), levels.girlManager.Get()}) {
+    auto* manager = dynamic_cast<game::PlayerManager*>(slot);
+    if (manager && manager->IsActive() && manager->CurrentRoad() == game::RoadType::self) return manager;
+  }
+  return nullptr;
+}
+
+// Pixels of horizontal drag per unit of wanted offset change, and the most the finger moves in one
+// frame. The controller smooths the rest.
+constexpr float kDragGain = 40.0f;
+constexpr float kMaxDragStep = 24.0f;
+
+}  // namespace
+
+Autoplay::Autoplay(engine::World& world, backends::HeadlessInput& input, AutoplaySettings settings)
+    : _world(world), _input(input), _settings(settings), _steering(settings.style) {
   _input.SetBot([this](std::int64_t frame, backends::TouchFrameBuilder& touches) { Bot(frame, touches); });
 }
 
 Autoplay::~Autoplay() {
   _input.SetBot({});
+  ListenToRunners(false);
   if (auto* game = _subscribed.Get()) game->OnGameStateChanged.UnsubscribeOwner(this);
 }
 
@@ -35,7 +62,7 @@ bool Autoplay::Attach() {
   if (!_subscribed) {
     _subscribed = _game;
     _game->OnGameStateChanged.Subscribe(this, &Autoplay::GameManager_OnGameStateChanged);
-    if (_mode) _game->gameMode = *_mode;
+    if (_settings.mode) _game->gameMode = *_settings.mode;
   }
   return true;
 }
@@ -55,20 +82,60 @@ void Autoplay::Bot(std::int64_t frame, backends::TouchFrameBuilder& touches) {
         _menuFrames = 0;
       }
       break;
-    case game::GameState::Gameplay: {
-      // A slow weave across the road, so the runner meets what lies on both sides.
-      const float x = width * (0.5f + 0.2f * std::sin(static_cast<float>(frame) * 0.03f));
-      const backends::ScriptPosition at{{x, height * 0.35f}};
-      if (touches.IsDown()) {
-        touches.Move(at);
-      } else {
-        touches.Press(at);
-      }
+    case game::GameState::Gameplay:
+      Steer(frame, touches);
       break;
-    }
     default:
       if (touches.IsDown()) touches.Release();
       break;
+  }
+}
+
+void Autoplay::Steer(std::int64_t frame, backends::TouchFrameBuilder& touches) {
+  const float width = static_cast<float>(engine::Screen::width());
+  const float height = static_cast<float>(engine::Screen::height());
+  const backends::ScriptPosition centre{{width * 0.5f, height * 0.35f}};
+  const auto* levels = _game->levelManager.Get();
+  game::PlayerManager* manager = levels ? Runner(*levels) : nullptr;
+  if (manager) _lastRunner = manager;
+  game::PlayerController* runner = manager ? manager->playerController.Get() : nullptr;
+  const auto finger = touches.PositionOf();
+  if (!runner || !finger) {
+    if (!finger) touches.Press(centre);
+    return;
+  }
+  // With nothing ahead worth taking, a slow weave lets the runner meet what lies on both sides.
+  const float wanted =
+      _steering.Target(_world, *runner)
+          .value_or(0.5f * runner->MaxOffset() * std::sin(static_cast<float>(frame) * 0.02f));
+  const float step = glm::clamp((wanted - runner->Offset()) * kDragGain, -kMaxDragStep, kMaxDragStep);
+  const float x = finger->x + step;
+  if (x < width * 0.1f || x > width * 0.9f) {
+    // Out of room: lift the finger; the next press starts a fresh drag from the centre.
+    touches.Release();
+    return;
+  }
+  touches.Move(backends::ScriptPosition{{x, finger->y}});
+}
+
+void Autoplay::ListenToRunners(bool listen) {
+  for (const auto& ref : _listened) {
+    if (auto* detector = dynamic_cast<game::PlayerCollisionDetector*>(ref.Get())) {
+      detector->OnCollectibleCollected.UnsubscribeOwner(this);
+      detector->OnPassedFromGate.UnsubscribeOwner(this);
+    }
+  }
+  _listened.clear();
+  const auto* levels = listen && _game ? _game->levelManager.Get() : nullptr;
+  if (!levels) return;
+  for (game::PlayerSlot* slot : {levels->manManager.Get(), levels->girlManager.Get()}) {
+    auto* manager = dynamic_cast<game::PlayerManager*>(slot);
+    auto* detector = manager ? manager->playerCollisionDetector.Get() : nullptr;
+    if (!detector) continue;
+    detector->OnCollectibleCollected.Subscribe(
+        [this](game::CollectibleItemBase&) { ++_current.items_collected; }, this);
+    detector->OnPassedFromGate.Subscribe([this](game::GateBase&) { ++_current.gates_passed; }, this);
+    _listened.emplace_back(detector);
   }
 }
 
@@ -79,21 +146,36 @@ void Autoplay::GameManager_OnGameStateChanged(game::GameState, game::GameState t
     if (auto* levels = _game->levelManager.Get()) _current.levelID = levels->currentLevelID;
     _startTime = engine::Time::time();
     _startFrame = engine::Time::frameCount();
+    _lastRunner.Reset();
+    ListenToRunners(true);
     return;
   }
   if (to != game::GameState::FinishSuccess && to != game::GameState::FinishFail) return;
+  ListenToRunners(false);
   _current.success = to == game::GameState::FinishSuccess;
   _current.seconds = engine::Time::time() - _startTime;
   _current.frames = engine::Time::frameCount() - _startFrame;
   if (auto* levels = _game->levelManager.Get()) {
+    // One runner: its own total times the level's multiplier, as the junction weighs it (the waiting
+    // character is dressed in a full outfit, which must not count). Both: what the two collected.
     float stars = 0.0f;
-    for (const auto* slot : {levels->manManager.Get(), levels->girlManager.Get()}) {
-      if (slot) stars += slot->GetTotalStarCount();
+    if (_current.mode != "BothPlaying" && _lastRunner) {
+      stars = levels->StarMultiplier() * _lastRunner->GetTotalStarCount();
+    } else {
+      for (const auto* slot : {levels->manManager.Get(), levels->girlManager.Get()}) {
+        if (slot) stars += slot->GetTotalStarCount();
+      }
     }
     _current.stars = stars;
   }
   _played.push_back(_current);
-  if (Done()) engine::Application::Quit();
+  if (Done()) {
+    engine::Application::Quit();
+  } else if (_settings.everyLevel) {
+    // With both playing the rules never move on; the bot does, as the level keys would.
+    auto* levels = _game->levelManager.Get();
+    if (levels && _game->gameMode == game::GameManager::GameMode::BothPlaying) levels->IncreaseLevel();
+  }
 }
 
 nlohmann::json Autoplay::Report() const {
@@ -104,7 +186,9 @@ nlohmann::json Autoplay::Report() const {
                       {"success", l.success},
                       {"stars", l.stars},
                       {"seconds", l.seconds},
-                      {"frames", l.frames}});
+                      {"frames", l.frames},
+                      {"items_collected", l.items_collected},
+                      {"gates_passed", l.gates_passed}});
   }
   return levels;
 }

@@ -44,9 +44,13 @@ Options:
                       array to the report, and quit; fails when any level does not build.
   --autoplay          Let a bot play headless: it taps the menu's start area and steers by dragging,
                       like a player. The report gains a levels array (levelID, mode, success,
-                      stars, seconds, frames).
+                      stars, seconds, frames, items_collected, gates_passed).
   --levels N          How many levels the bot plays (default 1).
   --mode MODE         The starting mode: both, man or girl (default: the scene's).
+  --bot STYLE         How the bot plays: good takes the good items and gates, bad only the bad
+                      ones (default good).
+  --every-level       With both playing, the bot moves on to the next level after each one, so
+                      --levels 20 plays the whole list.
   --version           Print the version and exit.
   -h, --help          Print this help and exit.
 )";
@@ -136,6 +140,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || (v != "both" && v != "man" && v != "girl"))
         return fail("--mode needs both, man or girl");
       o.mode = v;
+    } else if (arg == "--bot") {
+      if (!value(v) || (v != "good" && v != "bad")) return fail("--bot needs good or bad");
+      o.bot = v;
+    } else if (arg == "--every-level") {
+      o.everyLevel = true;
     } else if (arg == "--build-levels") {
       o.buildLevels = true;
     } else {

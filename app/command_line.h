@@ -32,8 +32,10 @@ struct Options {
   std::filesystem::path inputScript;     // headless touch script; empty: none
   bool buildLevels = false;
   bool autoplay = false;
-  int levels = 1;    // levels the bot plays
-  std::string mode;  // empty: the scene's mode; else both, man or girl
+  int levels = 1;            // levels the bot plays
+  std::string mode;          // empty: the scene's mode; else both, man or girl
+  std::string bot = "good";  // the bot's play style: good or bad
+  bool everyLevel = false;   // with both playing, the bot moves through the level list
 };
 
 struct ParseResult {

@@ -137,8 +137,12 @@ int main(int argc, char** argv) {
     } else if (headless) {
       std::unique_ptr<vowline::app::Autoplay> bot;
       if (options.autoplay) {
-        bot = std::make_unique<vowline::app::Autoplay>(world, *headlessInput, options.levels,
-                                                       vowline::app::ParseGameMode(options.mode));
+        vowline::app::AutoplaySettings play;
+        play.levels = options.levels;
+        play.mode = vowline::app::ParseGameMode(options.mode);
+        play.style = vowline::app::ParseBotStyle(options.bot).value_or(vowline::app::BotStyle::Good);
+        play.everyLevel = options.everyLevel;
+        bot = std::make_unique<vowline::app::Autoplay>(world, *headlessInput, play);
       }
       vowline::backends::HeadlessLoopSettings settings;
       settings.step = options.step;

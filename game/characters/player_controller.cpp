@@ -8,7 +8,7 @@
 #include <boost/describe/enum_to_string.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "game/flow/finish_controller_stub.h"
+#include "game/flow/finish_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/level_player_slot.h"

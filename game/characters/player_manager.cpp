@@ -2,8 +2,15 @@
 
 #include "game/characters/particle_manager.h"
 #include "game/characters/player_animation_controller.h"
+#include "game/characters/player_collision_detector.h"
 #include "game/characters/player_controller.h"
-#include "game/characters/player_manager_accessories.h"
+#include "game/road/accessory_base.h"
+#include "game/road/accessory_helpers.h"
+#include "game/road/accessory_manager.h"
+#include "game/road/collectible_base.h"
+#include "game/road/collectible_manager.h"
+#include "game/road/gate_base.h"
+#include "game/road/single_collectible_item.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/transform.h"
@@ -13,20 +20,27 @@ namespace vowline::game {
 
 namespace {
 
-// Identifiers below this are the gold items of the road, which belong to no character.
-constexpr int kFirstCharacterItemId = 99;
-
-bool IsGameItem(int collectibleId) { return collectibleId >= 0 && collectibleId < kFirstCharacterItemId; }
+bool IsGameItem(int collectibleId) { return CollectibleTypeOf(collectibleId) == CollectibleTypeBase::Game; }
 
 }  // namespace
 
 void CharacterData::SetRendererState(bool state) const {
-  if (engine::Object* body = renderer.Get()) body->SetActive(state);
+  engine::Object* body = renderer.Get();
+  if (!body) return;
+  body->SetActive(state);
+  if (!state) return;
+  // A shown body's plain pieces follow what it wears, as they do when an item is put on.
+  RunAccessoryHelpers(*body);
 }
 
 bool PlayerManager::IsManManager() const { return GetControllerType() == ControllerType::man; }
 
 bool PlayerManager::IsUpgradeable() const { return IsActive() && CurrentRoad() == RoadType::self; }
+
+bool PlayerManager::IsMenColorful() const {
+  if (_isMenColorful < 0) _isMenColorful = GetObject().GetComponentInChildren<ManAccessory>(true) ? 1 : 0;
+  return _isMenColorful == 1;
+}
 
 ControllerType PlayerManager::GetControllerType() const {
   const PlayerController* controller = playerController.Get();
@@ -63,9 +77,38 @@ engine::Transform* PlayerManager::Tracker() const {
 
 void PlayerManager::Awake() { BindController(); }
 
-void PlayerManager::Start() { InitCharacters(); }
+void PlayerManager::Start() {
+  BindDetector();
+  InitCharacters();
+}
 
-void PlayerManager::OnDestroy() { UnbindController(); }
+void PlayerManager::OnDestroy() {
+  UnbindController();
+  UnbindDetector();
+}
+
+void PlayerManager::BindDetector() {
+  PlayerCollisionDetector* detector = playerCollisionDetector.Get();
+  if (detector == _boundDetector.Get()) return;
+  UnbindDetector();
+  if (!detector) return;
+  detector->OnCollectibleCollected.Subscribe(
+      this, static_cast<void (PlayerManager::*)(CollectibleItemBase&)>(&PlayerManager::ItemCollected));
+  detector->OnPassedFromGate.Subscribe(this, &PlayerManager::GatePassed);
+  detector->OnSmellPassed.Subscribe(this, &PlayerManager::OnSmellPassed);
+  detector->OnHairChangerPassed.Subscribe(this, &PlayerManager::OnHairColorChangerPassed);
+  _boundDetector = detector;
+}
+
+void PlayerManager::UnbindDetector() {
+  if (PlayerCollisionDetector* bound = _boundDetector.Get()) {
+    bound->OnCollectibleCollected.UnsubscribeOwner(this);
+    bound->OnPassedFromGate.UnsubscribeOwner(this);
+    bound->OnSmellPassed.UnsubscribeOwner(this);
+    bound->OnHairChangerPassed.UnsubscribeOwner(this);
+  }
+  _boundDetector.Reset();
+}
 
 void PlayerManager::BindController() {
   // The controller raises its road events with its manager; the level listens on the slot. The
@@ -121,6 +164,15 @@ void PlayerManager::BindAnimatorTo(engine::Object* body) {
   animator->Rebind();
 }
 
+void PlayerManager::ItemCollected(CollectibleItemBase& item) {
+  const CollectibleBase* collectible = item.GetCollectible();
+  if (!collectible || collectible->GetCollectibleType() == CollectibleTypeBase::Game) return;
+  // The one kind of spot on the roads; another kind has no star value to give.
+  const auto* spot = dynamic_cast<const SingleCollectibleItem*>(&item);
+  if (!spot) return;
+  ItemCollected(collectible->ID(), spot->isGood, spot->starCount, spot->GetTransform().Position());
+}
+
 void PlayerManager::ItemCollected(int collectibleId, bool isGood, int starCount, const glm::vec3& position) {
   if (IsGameItem(collectibleId)) return;
   if (AccessoryManager* accessories = accessoryManager.Get()) {
@@ -131,6 +183,17 @@ void PlayerManager::ItemCollected(int collectibleId, bool isGood, int starCount,
   if (game && game->useItemTurn) {
     if (PlayerAnimationController* animation = animationController.Get()) animation->TurnCharacter();
   }
+}
+
+void PlayerManager::GatePassed(GateBase& gate) { OnPassedFromGate.Raise(gate); }
+
+void PlayerManager::OnHairColorChangerPassed() {
+  AccessoryManager* accessories = accessoryManager.Get();
+  CollectibleManager* catalogue = CollectibleManager::Instance(GetWorld());
+  if (!accessories || !catalogue) return;
+  const std::vector<int>& items = accessories->GetCollectedItems();
+  const int id = IsMenColorful() ? catalogue->GetMenHairVariant(items) : catalogue->GetGirlHairVariant(items);
+  if (id > 0) accessories->OpenAccessory(id, true, 3);
 }
 
 void PlayerManager::OnSmellPassed(bool good) {
@@ -166,8 +229,20 @@ void PlayerManager::StartAtJunction() {
 }
 
 void PlayerManager::UpdateStartCollectibles() {
-  // The full start outfit comes from the collectible catalogue of the current theme; a character
-  // whose template wears it already needs nothing more here.
+  AccessoryManager* accessories = accessoryManager.Get();
+  CollectibleManager* catalogue = CollectibleManager::Instance(GetWorld());
+  if (!accessories || !catalogue) return;
+  const GameManager* game = GameManager::Instance();
+  const bool colorful = game && game->gameTheme == GameManager::GameTheme::Colorful;
+  std::vector<int> outfit;
+  if (colorful) {
+    outfit = IsMenColorful() ? catalogue->GetMenStartCollectibles(managerType)
+                             : catalogue->GetGirlStartCollectibles(managerType);
+  } else {
+    outfit = IsManManager() ? catalogue->GetMenStartCollectibles() : catalogue->GetGirlStartCollectibles();
+  }
+  // Items of one slot replace each other, so where two share a slot the later one shows.
+  for (int id : outfit) accessories->OpenAccessory(id, true, 3);
 }
 
 void PlayerManager::StartWeddingControl() {
@@ -227,7 +302,7 @@ void PlayerManager::StartBadFootPrint() {
 void RegisterManagerTypes() {
   engine::ReflectionRegistry::RegisterComponent<PlayerManager>("PlayerManager");
   engine::ReflectionRegistry::RegisterComponent<ParticleManager>("ParticleManager");
-  engine::ReflectionRegistry::RegisterComponent<AccessoryManager>("AccessoryManager");
+  engine::ReflectionRegistry::RegisterComponent<PlayerCollisionDetector>("PlayerCollisionDetector");
 }
 
 }  // namespace vowline::game

@@ -20,9 +20,12 @@
 namespace vowline::game {
 
 class PlayerController;
+class PlayerCollisionDetector;
 class PlayerAnimationController;
 class AccessoryManager;
 class ParticleManager;
+class CollectibleItemBase;
+class GateBase;
 
 // One alternative body of a character, with its clothes and items.
 struct CharacterData {
@@ -36,6 +39,7 @@ BOOST_DESCRIBE_STRUCT(CharacterData, (), (type, renderer))
 class PlayerManager : public PlayerSlot {
  public:
   engine::Ref<PlayerController> playerController;
+  engine::Ref<PlayerCollisionDetector> playerCollisionDetector;
   engine::Ref<PlayerAnimationController> animationController;
   engine::Ref<AccessoryManager> accessoryManager;
   engine::Ref<ParticleManager> particleManager;
@@ -48,11 +52,17 @@ class PlayerManager : public PlayerSlot {
   // Queries.
   bool IsManManager() const;
   bool IsUpgradeable() const;
+  // The body is a man's (it carries man's items), whatever road it runs: chooses the catalogue side.
+  bool IsMenColorful() const;
 
   // What the character's trigger detector reports. An item of the gold range changes nothing; any
   // other is put on, reported with the new star total, and may turn the character.
+  void ItemCollected(CollectibleItemBase& item);
   void ItemCollected(int collectibleId, bool isGood, int starCount, const glm::vec3& position);
+  void GatePassed(GateBase& gate);
   void OnSmellPassed(bool good);
+  // Another colour of the worn hair; nothing when no hair of the catalogue is worn.
+  void OnHairColorChangerPassed();
 
   // Shows the first body of the type the game manager picked for this character, hides the rest.
   void InitCharacters();
@@ -98,13 +108,17 @@ class PlayerManager : public PlayerSlot {
   void BindAnimatorTo(engine::Object* body);
   void BindController();
   void UnbindController();
+  void BindDetector();
+  void UnbindDetector();
 
   engine::Ref<PlayerController> _boundController;
+  engine::Ref<PlayerCollisionDetector> _boundDetector;
+  mutable int _isMenColorful = -1;  // unknown until first asked; the items never change
 };
 
 BOOST_DESCRIBE_STRUCT(PlayerManager, (PlayerSlot),
-                      (playerController, animationController, accessoryManager, particleManager,
-                       characterTypes, managerType))
+                      (playerController, playerCollisionDetector, animationController, accessoryManager,
+                       particleManager, characterTypes, managerType))
 
 // Registers the player manager, the particle manager and the worn-items component.
 void RegisterManagerTypes();

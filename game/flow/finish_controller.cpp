@@ -1,4 +1,4 @@
-#include "game/flow/finish_controller_stub.h"
+#include "game/flow/finish_controller.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -8,6 +8,16 @@
 #include "platform/tween/tweens.h"
 
 namespace vowline::game {
+
+void FinishController::Awake() {
+  StageBase::Awake();
+  groups = GatherPlatformGroups(GetObject());
+}
+
+void FinishController::OpenPlatformAccessories(GroupType groupType, GameManager::GameTheme doorType,
+                                               bool isGood) {
+  game::OpenPlatformAccessories(groups, groupType, doorType, isGood);
+}
 
 void FinishController::RotateWeddingCamTarget() {
   engine::Object* target = camTarget.Get();

@@ -9,7 +9,7 @@
 
 #include <boost/describe.hpp>
 
-#include "game/flow/finish_controller_stub.h"
+#include "game/flow/finish_controller.h"
 #include "game/flow/junction_data.h"
 #include "game/flow/level_road_types.h"
 #include "game/flow/stage_base.h"

@@ -22,12 +22,24 @@ LevelManager* FindOrCreateLevelManager(engine::World& world) {
   return copy ? copy->GetComponentInChildren<LevelManager>(true) : nullptr;
 }
 
-// The level and its characters go at once, not at the end of a frame that this run never steps.
-void DestroyNow(engine::World& world, LevelManager& manager, Level* level) {
-  manager.DestroyLevel();
-  if (level) world.DestroyImmediate(level->GetObject());
-  for (PlayerSlot* slot : {manager.manManager.Get(), manager.girlManager.Get()}) {
-    if (slot) world.DestroyImmediate(slot->GetObject());
+// A built level's objects: the level and its two characters.
+struct BuiltLevel {
+  engine::Ref<engine::Object> level, man, girl;
+};
+
+BuiltLevel Capture(LevelManager& manager) {
+  BuiltLevel built;
+  if (Level* level = manager.activeLevel.Get()) built.level = &level->GetObject();
+  if (PlayerSlot* man = manager.manManager.Get()) built.man = &man->GetObject();
+  if (PlayerSlot* girl = manager.girlManager.Get()) built.girl = &girl->GetObject();
+  return built;
+}
+
+// The objects go at once, not at the end of a frame that this run never steps.
+void DestroyNow(engine::World& world, BuiltLevel& built) {
+  for (engine::Ref<engine::Object>* object : {&built.level, &built.man, &built.girl}) {
+    if (engine::Object* o = object->Get()) world.DestroyImmediate(*o);
+    object->Reset();
   }
 }
 
@@ -44,6 +56,7 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
   }
   const int savedIndex = manager->currentLevelIndex;
   bool ok = !manager->levelData.empty();
+  BuiltLevel previous;
   if (!ok) engine::Log::Error("Build levels: the level list is empty");
 
   for (std::size_t i = 0; i < manager->levelData.size(); ++i) {
@@ -59,9 +72,13 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
     row["asset"] = entry.path;
     row["levelID"] = entry->levelID;
     manager->currentLevelIndex = static_cast<int>(i);
+    // As in play, the previous level is let go (and removed only after the next one is built), so
+    // what both use stays loaded and the timing is the one a player meets.
+    manager->DestroyLevel();
     const auto start = std::chrono::steady_clock::now();
     manager->CreateLevelRuntime();
     const auto end = std::chrono::steady_clock::now();
+    DestroyNow(world, previous);
     Level* level = manager->activeLevel.Get();
     row["ok"] = level != nullptr;
     if (level) {
@@ -73,8 +90,10 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
       ok = false;
     }
     levels.push_back(std::move(row));
-    DestroyNow(world, *manager, level);
+    previous = Capture(*manager);
   }
+  manager->DestroyLevel();
+  DestroyNow(world, previous);
   manager->currentLevelIndex = savedIndex;
   reportOut["levels_built"] = std::move(levels);
   return ok;

@@ -93,7 +93,8 @@ void LevelManager::CreateLevelRuntime() {
     girlManager = CreateCharacter(PlayerSaveHandler::GetGirlPlayer().get());
     manManager = CreateCharacter(PlayerSaveHandler::GetMenPlayer().get());
   }
-  // Gate passes of the man slot reach the wedding manager once gates and the wedding finale exist.
+  // The wedding is the man's to dress: the girl's gates change only her looks.
+  if (PlayerSlot* man = manManager.Get()) man->OnPassedFromGate.Subscribe(this, &LevelManager::OnGatePassed);
 
   activeLevel = level;
   isLevelCompleted = false;
@@ -142,6 +143,7 @@ void LevelManager::UnsubscribeCharacters() {
   for (PlayerSlot* slot : {manManager.Get(), girlManager.Get()}) {
     if (slot) slot->OnItemCollected.UnsubscribeOwner(this);
   }
+  if (PlayerSlot* man = manManager.Get()) man->OnPassedFromGate.UnsubscribeOwner(this);
 }
 
 void LevelManager::DestroyLevel() {
@@ -184,6 +186,15 @@ void LevelManager::OnPlayerItemCollect(int totalStarCount, PlayerSlot& /*player*
     game->UpdateStarCount(StarMultiplier() * static_cast<float>(totalStarCount), starPosition,
                           collectedStarCount);
   }
+}
+
+void LevelManager::OnGatePassed(IGate& gate) {
+  WeddingManager* wedding = weddingManager.Get();
+  if (!wedding) {
+    engine::Log::Warning("LevelManager: no wedding manager to take gate " + std::to_string(gate.ID()));
+    return;
+  }
+  wedding->GatePassed(gate.GetGroupType(), gate.GetGateType(), gate.IsGood());
 }
 
 void LevelManager::PlayerStartedRoad(PlayerSlot& manager, RoadType startedRoad) {

@@ -13,6 +13,8 @@
 
 #include "game/flow/level_data.h"
 #include "game/flow/level_road_types.h"
+#include "game/flow/stage_contents.h"
+#include "game/flow/wedding_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/handle.h"
@@ -32,6 +34,8 @@ class LevelManager : public engine::Component {
 
   LevelState currentState = LevelState::ReadyToStart;
   engine::Ref<RuntimeLevelCreator> runtimeLevelCreator;
+  // Dressed by the gates the man slot passes.
+  engine::Ref<WeddingManager> weddingManager;
   // Every level in play order; must not be empty.
   std::vector<engine::Asset<LevelData>> levelData;
 
@@ -51,8 +55,8 @@ class LevelManager : public engine::Component {
   // The level entered a new phase; the gameplay controller switches the camera.
   engine::Event<LevelState> OnPlayerCompletedRoad;
 
-  BOOST_DESCRIBE_CLASS(LevelManager, (engine::Component), (currentState, runtimeLevelCreator, levelData), (),
-                       ())
+  BOOST_DESCRIBE_CLASS(LevelManager, (engine::Component),
+                       (currentState, runtimeLevelCreator, weddingManager, levelData), (), ())
 
   // Reads the stored level number into levelCount and currentLevelIndex.
   void CalculateCurrentLevelIndex();
@@ -78,6 +82,8 @@ class LevelManager : public engine::Component {
   // Handlers of the characters' and the level's events.
   void OnPlayerItemCollect(int totalStarCount, PlayerSlot& player, glm::vec3 starPosition,
                            int collectedStarCount);
+  // Only the man slot's gates reach it; the wedding takes the gate's kind, theme and quality.
+  void OnGatePassed(IGate& gate);
   void PlayerStartedRoad(PlayerSlot& manager, RoadType startedRoad);
   void PlayerCompletedRoad(PlayerSlot& manager, RoadType finishedRoad);
 
@@ -89,6 +95,8 @@ class LevelManager : public engine::Component {
 
   void Fire_OnLevelStarted();
   void Fire_OnLevelFinished(bool success);
+  // The active level's weight on a lone runner's star total at the junction (1 without a level).
+  float StarMultiplier() const;
 
  protected:
   void Start() override;
@@ -101,7 +109,6 @@ class LevelManager : public engine::Component {
   void CreateColorfulManagers(bool girlsPlay);
   void TwoRunnerRules(PlayerSlot& manager, RoadType finishedRoad);
   void OneRunnerRules(PlayerSlot& manager, RoadType finishedRoad);
-  float StarMultiplier() const;
   void UnsubscribeCharacters();
 };
 

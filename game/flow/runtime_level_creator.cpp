@@ -185,7 +185,8 @@ Level* RuntimeLevelCreator::CreateLevel(const engine::Asset<LevelData>& levelDat
   level->Initialize(std::move(roads.man), std::move(roads.girl), std::move(roads.wedding), roads.junction,
                     level->finishController);
   UpdateRoads(level->manStages, level->girlStages, level->weddingStages);
-  // The wedding manager dresses the wedding road here once the road module brings it.
+  if (WeddingManager* wedding = weddingManager.Get())
+    wedding->InitWeddingManager(level->weddingStages, level->finishController);
 
   // Every path has settled: build each visible road surface once, now, rather than once per move.
   std::vector<RoadSurface*> surfaces;

@@ -22,6 +22,7 @@
 #include "game/flow/level.h"
 #include "game/flow/level_data.h"
 #include "game/flow/stage_base.h"
+#include "game/flow/wedding_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/mesh.h"
@@ -40,6 +41,9 @@ class RuntimeLevelCreator : public engine::Component {
 
   engine::Asset<engine::Template> sampleLevel;
   engine::Asset<engine::Template> finishTemplate;
+  // Takes every new level's wedding road and finish piece. Without one (the build check) the
+  // wedding road stays undressed.
+  engine::Ref<WeddingManager> weddingManager;
   // Road surfaces per road. Unset ones leave each piece with the mesh and material of its template.
   engine::Asset<engine::Mesh> manRoadMesh;
   engine::Asset<engine::Mesh> girlRoadMesh;
@@ -49,8 +53,8 @@ class RuntimeLevelCreator : public engine::Component {
   std::shared_ptr<engine::Material> weddingRoadMaterial;
 
   BOOST_DESCRIBE_CLASS(RuntimeLevelCreator, (engine::Component),
-                       (sampleLevel, finishTemplate, manRoadMesh, girlRoadMesh, weddingMesh, manRoadMaterial,
-                        girlRoadMaterial, weddingRoadMaterial),
+                       (sampleLevel, finishTemplate, weddingManager, manRoadMesh, girlRoadMesh, weddingMesh,
+                        manRoadMaterial, girlRoadMaterial, weddingRoadMaterial),
                        (), ())
 
   // Start point of a chain that has no previous piece.

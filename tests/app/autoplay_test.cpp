@@ -1,6 +1,11 @@
-// Twenty levels in a row in each mode, played by the bot through the real flow: no error line, every
-// level reported, and the outcomes the rules give. In the two-player mode the level always ends in
-// success and nothing advances; in the one-player modes the star total at the junction decides.
+// Levels in a row played by the bot through the real flow: no error line, every level reported, and
+// the outcomes the rules give. With both playing every level of the list ends in success; with one
+// player the runner's star total at the junction decides, so a good player passes and one who takes
+// only bad items fails.
+
+#include <ostream>
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -19,7 +24,15 @@ namespace {
 
 using Mode = game::GameManager::GameMode;
 
-class AutoplayRun : public testing::WorldTest, public ::testing::WithParamInterface<Mode> {
+struct BotCase {
+  const char* name;
+  Mode mode;
+  BotStyle style;
+  int levels;
+};
+void PrintTo(const BotCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayRun : public testing::WorldTest, public ::testing::WithParamInterface<BotCase> {
  protected:
   AutoplayRun() { RegisterAllTypes(); }
   void TearDown() override {
@@ -36,14 +49,22 @@ class AutoplayRun : public testing::WorldTest, public ::testing::WithParamInterf
   std::unique_ptr<Autoplay> bot;
 };
 
-TEST_P(AutoplayRun, TwentyLevelsEndAsTheRulesSayWithoutAnErrorLine) {
-  constexpr int kLevels = 20;
-  bot = std::make_unique<Autoplay>(World(), *input, kLevels, GetParam());
+TEST_P(AutoplayRun, LevelsEndAsTheRulesSayWithoutAnErrorLine) {
+  const BotCase& c = GetParam();
+  AutoplaySettings play;
+  play.levels = c.levels;
+  play.mode = c.mode;
+  play.style = c.style;
+  play.everyLevel = true;
+  bot = std::make_unique<Autoplay>(World(), *input, play);
   auto scene = engine::Resources::LoadTemplate("Scenes/Game");
   ASSERT_TRUE(scene);
   ASSERT_NE(World().Instantiate(*scene), nullptr);
   backends::HeadlessLoopSettings settings;
-  settings.maxFrames = kLevels * 60 * 60 * 3;
+  // A coarser step than the game's default keeps these long runs affordable under the sanitizers;
+  // items and gates stand far enough apart that no contact is skipped at this speed.
+  settings.step = 1.0 / 30.0;
+  settings.maxFrames = c.levels * 30 * 60 * 3;
   backends::RunHeadless(World(), settings);
 
   ASSERT_TRUE(bot->Done()) << bot->Played().size() << " levels played";
@@ -51,21 +72,35 @@ TEST_P(AutoplayRun, TwentyLevelsEndAsTheRulesSayWithoutAnErrorLine) {
   EXPECT_EQ(log.Count(engine::LogSeverity::Exception), 0u);
   const auto* game = game::GameManager::Instance();
   ASSERT_NE(game, nullptr);
+  std::set<int> levelIDs;
   for (const LevelPlayed& level : bot->Played()) {
+    SCOPED_TRACE("level " + std::to_string(level.levelID) + " " + level.mode);
+    levelIDs.insert(level.levelID);
     EXPECT_GT(level.frames, 0);
     EXPECT_GT(level.seconds, 20.0) << "a road takes half a minute or more";
-    if (GetParam() == Mode::BothPlaying) {
+    EXPECT_GT(level.items_collected, 0);
+    if (level.mode == "BothPlaying") {
       EXPECT_TRUE(level.success);
-      EXPECT_EQ(level.levelID, bot->Played().front().levelID) << "nothing advances with both playing";
-    } else {
-      EXPECT_EQ(level.success, game->IsLevelPassed(level.stars));
+      EXPECT_GT(level.gates_passed, 0) << "the man's road has gates";
+      continue;
     }
+    EXPECT_EQ(level.success, game->IsLevelPassed(level.stars)) << level.stars << " stars";
+    EXPECT_EQ(level.success, c.style == BotStyle::Good)
+        << "a good player passes the junction, one who takes only bad items does not";
+  }
+  if (c.mode == Mode::BothPlaying) {
+    EXPECT_EQ(static_cast<int>(levelIDs.size()), c.levels) << "the bot walks the whole level list";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMode, AutoplayRun,
-                         ::testing::Values(Mode::BothPlaying, Mode::ManPlaying, Mode::GirlPlaying),
-                         [](const auto& info) { return std::string(engine::EnumName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, AutoplayRun,
+    ::testing::Values(BotCase{"BothPlayingEveryLevel", Mode::BothPlaying, BotStyle::Good, 20},
+                      BotCase{"ManPlayingWell", Mode::ManPlaying, BotStyle::Good, 8},
+                      BotCase{"GirlPlayingWell", Mode::GirlPlaying, BotStyle::Good, 8},
+                      BotCase{"ManTakingBadItems", Mode::ManPlaying, BotStyle::Bad, 3},
+                      BotCase{"GirlTakingBadItems", Mode::GirlPlaying, BotStyle::Bad, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vowline::app

@@ -26,14 +26,19 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(w.options.windowHeight, 1920);
   EXPECT_EQ(w.options.screenshotFrame, 1) << "a screenshot without --at-frame takes the first frame";
   EXPECT_TRUE(w.options.buildLevels);
+
+  const auto b = ParseCommandLine({"--autoplay", "--bot", "bad", "--every-level"});
+  ASSERT_EQ(b.error, "");
+  EXPECT_EQ(b.options.bot, "bad");
+  EXPECT_TRUE(b.options.everyLevel);
 }
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},      {"--frames", "0"},   {"--frames", "12x"},  {"--step", "-1"},
-      {"--step", "nan"}, {"--seed", "-3"},    {"--platform", "tv"}, {"--report"},
-      {"--unknown"},     {"--data", ""},      {"--size", "720"},    {"--size", "10x10"},
-      {"--size", "axb"}, {"--at-frame", "0"}, {"--at-frame", "5"},  {"--screenshot"},
+      {"--frames"},      {"--frames", "0"},    {"--frames", "12x"}, {"--step", "-1"},    {"--step", "nan"},
+      {"--seed", "-3"},  {"--platform", "tv"}, {"--report"},        {"--unknown"},       {"--data", ""},
+      {"--size", "720"}, {"--size", "10x10"},  {"--size", "axb"},   {"--at-frame", "0"}, {"--at-frame", "5"},
+      {"--screenshot"},  {"--bot", "fair"},    {"--bot"},
   };
   for (const auto& args : bad) {
     const auto r = ParseCommandLine(args);
@@ -45,9 +50,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
 TEST(CommandLine, HelpMentionsEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :
-       {"--headless", "--frames", "--step", "--seed", "--data", "--content", "--report", "--platform",
-        "--scene", "--help", "--version", "--size", "--screenshot", "--at-frame", "--input-script",
-        "--build-levels", "--autoplay", "--levels", "--mode"}) {
+       {"--headless",   "--frames",   "--step",         "--seed",         "--data",     "--content",
+        "--report",     "--platform", "--scene",        "--help",         "--version",  "--size",
+        "--screenshot", "--at-frame", "--input-script", "--build-levels", "--autoplay", "--levels",
+        "--mode",       "--bot",      "--every-level"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
 }

@@ -1,17 +1,35 @@
 // The content as it ships, loaded with every type the game registers: the scene, both characters and
 // every level build without a single error or warning line.
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "app/composition.h"
+#include "game/flow/junction_data.h"
 #include "game/flow/level.h"
 #include "game/flow/level_build_check.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/runtime_level_creator.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
+#include "tests/game/flow/level_test_support.h"
 #include "tests/support/test_world.h"
 
 namespace vowline::app {
 namespace {
+
+using game::leveltest::Near;
+
+float Yaw(const glm::vec3& forward) { return std::atan2(forward.x, forward.z); }
+glm::vec3 Start(const engine::Ref<game::StageBase>& s) { return s->RoadSpline()->EvaluatePosition(0.0); }
+glm::vec3 End(const engine::Ref<game::StageBase>& s) { return s->RoadSpline()->EvaluatePosition(1.0); }
+glm::vec3 StartDirection(const engine::Ref<game::StageBase>& s) {
+  return s->RoadSpline()->Evaluate(0.0).forward;
+}
+glm::vec3 EndDirection(const engine::Ref<game::StageBase>& s) {
+  return s->RoadSpline()->Evaluate(1.0).forward;
+}
 
 class ShippedContent : public testing::WorldTest {
  protected:
@@ -45,6 +63,43 @@ TEST_F(ShippedContent, TheGameSceneLoadsWithoutAProblemLine) {
   ASSERT_TRUE(scene);
   ASSERT_NE(World().Instantiate(*scene), nullptr);
   Step(3);
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+}
+
+// The shipped levels: every road joins up, and both junction paths begin where the two roads end.
+TEST_F(ShippedContent, EveryLevelsRoadsJoinAndMeetTheirJunctionPaths) {
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_NE(scene, nullptr) << "the game's content folder is not at " << engine::Resources::ContentRoot();
+  engine::Object* root = World().Instantiate(*scene);
+  ASSERT_NE(root, nullptr);
+  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+  ASSERT_NE(manager, nullptr);
+  auto* levelCreator = root->GetComponentInChildren<game::RuntimeLevelCreator>();
+  ASSERT_EQ(manager->levelData.size(), 20u);
+  for (const auto& entry : manager->levelData) {
+    ASSERT_TRUE(entry);
+    game::Level* level = levelCreator->CreateLevel(entry);
+    ASSERT_NE(level, nullptr) << entry.path;
+    for (const auto* road : {&level->manStages, &level->girlStages, &level->weddingStages}) {
+      for (std::size_t i = 1; i < road->size(); ++i) {
+        EXPECT_TRUE(Near(Start((*road)[i]), End((*road)[i - 1]))) << entry.path << " piece " << i;
+        EXPECT_NEAR(Yaw(StartDirection((*road)[i])), Yaw(EndDirection((*road)[i - 1])), 1e-3f) << entry.path;
+      }
+    }
+    EXPECT_TRUE(Near(Start(level->girlStages.front()), {7.5f, 0, 0}));
+    const game::JunctionData& junction = *level->junctionData;
+    const spline::SplinePath& manPath = *junction.Junction(game::JunctionData::kManJunction);
+    const spline::SplinePath& girlPath = *junction.Junction(game::JunctionData::kGirlJunction);
+    EXPECT_TRUE(Near(manPath.EvaluatePosition(0.0), End(level->manStages.back()), 0.05f)) << entry.path;
+    EXPECT_NEAR(Yaw(manPath.Evaluate(0.0).forward), Yaw(EndDirection(level->manStages.back())), 0.01f)
+        << entry.path;
+    EXPECT_TRUE(Near(girlPath.EvaluatePosition(0.0), End(level->girlStages.back()), 0.01f)) << entry.path;
+    for (const spline::SplinePath* path : {&manPath, &girlPath}) {
+      EXPECT_TRUE(Near(path->EvaluatePosition(1.0), Start(level->weddingStages.front()), 0.01f))
+          << entry.path;
+    }
+    World().DestroyImmediate(level->GetObject());
+  }
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
 }
 

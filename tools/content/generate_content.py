@@ -1,25 +1,34 @@
 #!/usr/bin/env python3
-"""Writes the game's road content under content/: materials, small meshes, the road pieces, the
-junction and finish pieces, the "StageInfos" and "PlayerInfos" catalogues,
-the 20 levels and the level system template that lists them.
+"""Writes the game's road content under content/: materials, small meshes, the road pieces with their
+item spots, zones and gate groups, the junction and finish pieces, the "StageInfos" and "PlayerInfos"
+catalogues, the 20 levels, the level system template that lists them (with the wedding manager and
+its platforms), the spot, zone, gate and wedding prop templates with their meshes and icons, and the
+collectible catalogue's object in the game scene. The collectibles themselves (item templates, their
+data assets and the "CollectibleInfos" table) come from collectibles.py, when it is there.
 
     python3 tools/content/generate_content.py [--content DIR]
 
-The output depends on nothing but this script, so running it again rewrites the same bytes; the
-generated files are kept in the repository. The script stops without writing when a piece's path
-would not start or end facing the way its shape does (chained pieces would then drift apart).
+The output depends on nothing but these scripts (and, for the game scene, which is kept by hand, on
+the scene itself: only its catalogue object is rewritten), so running it again rewrites the same
+bytes; the generated files are kept in the repository. The script stops without writing when a
+piece's path would not start or end facing the way its shape does (chained pieces would then drift
+apart), or when a level's road offers a lone runner too few stars to go on.
 """
 
 import argparse
+import importlib.util
 import os
 import random
 import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 
+import gates  # noqa: E402
 import jsonout  # noqa: E402
 import levels  # noqa: E402
 import pieces  # noqa: E402
+import spots  # noqa: E402
+import wedding  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
@@ -88,6 +97,36 @@ def bloom_mesh(radius, height):
     return {"positions": positions, "normals": normals, "indices": [i for f in faces for i in f]}
 
 
+def _references(value, found):
+    """Every mesh and texture asset a template names, in the order first named."""
+    if isinstance(value, dict):
+        for v in value.values():
+            _references(v, found)
+    elif isinstance(value, list):
+        for v in value:
+            _references(v, found)
+    elif isinstance(value, str) and value.startswith(("@Meshes/", "@Textures/")) and value not in found:
+        found.append(value)
+
+
+def shared_looks(templates):
+    """An object that is never switched on and holds one renderer per mesh and texture the road
+    pieces, the finish and the wedding props use. Levels come and go, and the engine frees what no
+    object holds after each; this keeps those assets loaded, so building a level reads no mesh or
+    image file again and a gate pass drops props in without loading any."""
+    found = []
+    for template in templates:
+        _references(template, found)
+    children = []
+    for ref in found:
+        if ref.startswith("@Meshes/"):
+            component = {"type": "MeshRenderer", "fields": {"mesh": ref}}
+        else:
+            component = {"type": "SpriteRenderer", "fields": {"texture": ref}}
+        children.append({"name": ref[1:].replace("/", "_"), "components": [component]})
+    return {"name": "SharedLooks", "active": False, "children": children}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--content", default=DEFAULT_CONTENT, help="the content folder to write into")
@@ -95,15 +134,21 @@ def main():
     root = args.content
 
     problems = []
-    stage_files = []  # (id, resource path, template)
+    level_list, gated = levels.make_levels(random.Random(20240611))
+    wanted = [(side, shape, None) for side in ("man", "girl") for shape in pieces.SHAPES] + gated
+    choices = {pieces.stage_id(*w): pieces.choice_count(*w) for w in wanted}
+    offsets = {}
     for side in ("man", "girl"):
-        for shape in pieces.SHAPES:
-            stage_files.append(pieces.side_piece(shape, side, problems))
+        offsets.update(spots.category_offsets(levels.roads(level_list, side), choices, side))
+    stage_files = []  # (id, resource path, template)
+    for side, shape, group in wanted:
+        first = offsets.get(pieces.stage_id(side, shape, group), 0)
+        stage_files.append(pieces.side_piece(shape, side, problems, group, first))
     for piece_id in pieces.WEDDING_PIECES:
         stage_files.append(pieces.wedding_piece(piece_id))
     stage_files.append(pieces.junction_piece(problems))
     finish_path, finish = pieces.finish_piece()
-    level_list = levels.make_levels(random.Random(20240611))
+    problems += levels.check_choices(level_list, {t["name"]: t for _, _, t in stage_files})
     if problems:
         for p in problems:
             print("generate_content: " + p, file=sys.stderr)
@@ -132,17 +177,29 @@ def main():
         name = f"Levels/Level{number:02d}"
         jsonout.write(root, name + ".json", data)
         names.append("@" + name)
+    # The wedding manager lives beside the level creator, so the level system carries everything a
+    # level needs whether it is loaded with the game scene or on its own.
     jsonout.write(root, "Templates/LevelSystem.json", {
         "name": "LevelSystem",
         "components": [{"type": "LevelManager", "fields": {"runtimeLevelCreator": "#LevelCreator",
+                                                           "weddingManager": "#WeddingManager",
                                                            "levelData": names}}],
         "children": [{"name": "LevelCreator", "components": [{"type": "RuntimeLevelCreator", "fields": {
             "sampleLevel": "@Templates/Level",
             "finishTemplate": "@" + finish_path,
+            "weddingManager": "#../WeddingManager",
             "manRoadMaterial": "@Materials/RoadMan",
             "girlRoadMaterial": "@Materials/RoadGirl",
-            "weddingRoadMaterial": "@Materials/WeddingCarpet"}}]}],
+            "weddingRoadMaterial": "@Materials/WeddingCarpet"}}]},
+                     wedding.wedding_manager_node(),
+                     shared_looks([t for _, _, t in stage_files] + [finish] + wedding.prop_templates())],
     })
+    spots.write_all(root)
+    gates.write_all(root)
+    wedding.write_all(root)
+    if importlib.util.find_spec("collectibles") is not None:
+        import collectibles
+        collectibles.write_all(root)
     levels.print_summary(level_list)
     return 0
 

@@ -6,13 +6,20 @@ sequence of shapes, each curve of one road is the other's parallel: on a left tu
 inside (radius 40) and the girl outside (47.5), on a right turn the other way round. Both roads then
 end 7.5 units apart, facing the same way, wherever a level's curves take them, which is where the
 junction piece's two paths begin.
+
+Each man's and girl's piece carries its item spots and zones (spots.py) under "Items"; a gated piece
+(levels.py picks them) also carries a gate group (gates.py) under "Gates". The wedding pieces carry
+gold down the carpet, and the finish piece the wedding's decoration platforms (wedding.py).
 """
 
 import math
 import random
 import zlib
 
+import gates
 import props
+import spots
+import wedding
 from geometry import CentreLine, path_end_yaws, smootherstep
 
 GIRL_OFFSET = 7.5
@@ -90,22 +97,54 @@ def _check_ends(name, points, start_yaw, end_yaw, problems):
             problems.append(f"{name}: path {label} direction off by {math.degrees(got - want):.3f} degrees")
 
 
-def side_piece(shape, side, problems):
-    """The man's (side "man") or the girl's piece of a shape."""
+# Where a gate group stands on a piece: near its start, ahead of its items (on a slope, where the
+# road is still level; on the split piece, ahead of its separator).
+GATE_DISTANCE = {"UP": 4.0, "DN": 4.0, "SP": 2.5}
+GATE_START = 3.0
+GATE_CLEARANCE = 4.0  # from a gate to the first item after it
+GATE_SHAPES = [s for s in SHAPES if s != "NR"]  # the narrow piece has no room for a pair of gates
+
+
+def stage_id(side, shape, group=None):
+    return ("M" if side == "man" else "G") + shape + (gates.GROUP_LETTERS[group] if group else "")
+
+
+def _item_start(shape, group):
+    return GATE_DISTANCE.get(shape, GATE_START) + GATE_CLEARANCE if group else 2.0
+
+
+def choice_count(side, shape, group=None):
+    """How many wearable pairs the piece offers."""
+    return spots.choice_count(shape, shape_length(shape, side), _item_start(shape, group))
+
+
+def side_piece(shape, side, problems, group=None, first_category=0):
+    """The man's (side "man") or the girl's piece of a shape; with a gate group of that decoration
+    kind when `group` is given, otherwise dressed the same. Its pairs ask for the side's categories in
+    turn from `first_category` on."""
     line = SHAPES[shape][0 if side == "man" else 1]()
     prefix = "M" if side == "man" else "G"
-    piece_id = prefix + shape
+    base_id = prefix + shape
+    this_id = stage_id(side, shape, group)
     outer = -1.0 if side == "man" else 1.0
-    rng = _rng(piece_id)
+    rng = _rng(base_id)
     curved = line.is_curved() or line.is_sloped()
     step = 1.5 if curved else max(line.length / 4, 2.0)
     points = line.control_points(5.0)
-    _check_ends(piece_id, points, 0.0, line.end_yaw(), problems)
+    _check_ends(this_id, points, 0.0, line.end_yaw(), problems)
 
     inner_edge = GIRL_OFFSET / 2
     strips = [(-18.0, -props.ROAD_OUTER), (props.ROAD_OUTER, inner_edge)] if side == "man" else \
         [(-inner_edge, -props.ROAD_OUTER), (props.ROAD_OUTER, 18.0)]
-    children = [props.road("Road", step), props.ground(strips, step), {"name": "Items"}, {"name": "Gates"}]
+    gate_d = GATE_DISTANCE.get(shape, GATE_START) if group else None
+    items = spots.piece_items(line, shape, side, _rng(this_id + "/items"), _item_start(shape, group),
+                              first_category)
+    gate_nodes = []
+    if group:
+        (x, y, z), yaw = line.at(gate_d)
+        gate_nodes.append(gates.group_node(group, (x, y, z), math.degrees(yaw)))
+    children = [props.road("Road", step), props.ground(strips, step), {"name": "Items", "children": items},
+                {"name": "Gates", "children": gate_nodes}]
 
     # Trees on the outer side, a row near the road and a looser one behind it.
     kinds = ("round", "pine", "light") if side == "man" else ("blossom", "round", "white")
@@ -139,14 +178,14 @@ def side_piece(shape, side, problems):
         children.append(separator("SeparatorMiddle", line.beside(12.0, 0.0, 0.45), (0.5, 0.9, 14.0)))
 
     template = {
-        "name": piece_id,
+        "name": this_id,
         "components": [_path(points, 8 if curved else 24),
-                       {"type": "StageBase", "fields": {"ID": piece_id, "collectableContainer": "#Items",
+                       {"type": "StageBase", "fields": {"ID": this_id, "collectableContainer": "#Items",
                                                         "gateContainer": "#Gates"}}],
         "children": children,
     }
     folder = "Man" if side == "man" else "Girl"
-    return piece_id, f"Stages/{folder}/{SHAPE_TITLES[shape]}", template
+    return this_id, f"Stages/{folder}/{SHAPE_TITLES[shape]}{group or ''}", template
 
 
 def separator(name, position, scale):
@@ -165,9 +204,10 @@ def wedding_piece(piece_id):
     line = CentreLine().straight(length)
     rng = _rng(piece_id)
     step = max(length / 4, 2.0)
+    items = spots.wedding_items(line, length / 2 if with_arch else None)
     children = [props.road("WeddingCarpet", step, WEDDING_HALF, 0.25, 0.06),
                 props.ground([(-22.0, -WEDDING_HALF - 0.25), (WEDDING_HALF + 0.25, 22.0)], step),
-                {"name": "Items"}, {"name": "Gates"},
+                {"name": "Items", "children": items}, {"name": "Gates"},
                 props.hedge("HedgeLeft", -15.5, step), props.hedge("HedgeRight", 15.5, step)]
     for n, d in enumerate(range(5, int(length), 10)):
         for side, lateral in (("L", -4.6), ("R", 4.6)):
@@ -248,7 +288,8 @@ def junction_piece(problems):
 
 def finish_piece():
     """The couple walks off the wedding road onto a round platform and turns to face each other under
-    an arch; the final camera circles them from the target between them."""
+    an arch; the final camera circles them from the target between them. The decoration platforms
+    around them (altar flowers, cake table, guest benches, backdrop) start with every look off."""
     man = [(-0.45, 0, 0), (-0.45, 0, 2.0), (-0.7, 0, 4.2), (-1.15, 0, 5.8), (-1.0, 0, 6.45), (-0.55, 0, 6.6)]
     girl = [(-x, y, z) for x, y, z in man]
     children = [props.road("WeddingCarpet", 2.0, WEDDING_HALF, 0.25, 0.06),
@@ -258,14 +299,9 @@ def finish_piece():
                 {"name": "ManRoad", "components": [_path(man, 12)]},
                 {"name": "GirlRoad", "components": [_path(girl, 12)]},
                 {"name": "FinalCamTarget", "position": [0, 1.1, 6.6]}]
-    children += props.arch("Arch", (0.0, 0.0, 8.6), 0.0, 2.4, 3.6)
-    rng = _rng("Finish")
-    for k in range(10):
-        angle = math.radians(200 + 14 * k)
-        x, z = 4.6 * math.cos(angle), 7.0 - 4.6 * math.sin(angle)
-        material = ("Blossom", "BlossomWhite", "FlowerPink")[k % 3]
-        children.append(props.primitive(f"Bouquet{k}", "Sphere", material, (x, 0.35, z),
-                                        rng.uniform(0.6, 0.8), shadows=False))
+    # A bare arch: the flowers on it are the Flower platform's, chosen at the gates.
+    children += props.arch("Arch", (0.0, 0.0, 8.6), 0.0, 2.4, 3.6, blooms=False)
+    children += wedding.finish_platforms()
     template = {
         "name": "Finish",
         "components": [_path([(0, 0, 0), (0, 0, 3.0)]),

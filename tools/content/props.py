@@ -129,7 +129,7 @@ def lamp(prefix, position, pole="LampPole"):
             primitive(prefix + "Light", "Sphere", "LampGlow", (x, y + 3.3, z), 0.45, shadows=False)]
 
 
-def arch(prefix, centre, yaw_degrees, half_width=4.3, height=4.2):
+def arch(prefix, centre, yaw_degrees, half_width=4.3, height=4.2, blooms=True):
     """An arch of flowers over the road: two posts, a beam and blossoms along them."""
     cx, cy, cz = centre
     yaw = math.radians(yaw_degrees)
@@ -144,6 +144,8 @@ def arch(prefix, centre, yaw_degrees, half_width=4.3, height=4.2):
                        (0.22, height / 2, 0.22)),
              primitive(prefix + "Beam", "Box", "ArchWhite", at(0, height), (2 * half_width + 0.4, 0.25, 0.3),
                        yaw_degrees)]
+    if not blooms:
+        return nodes
     count = 7
     for k in range(count):
         lateral = -half_width + 2 * half_width * k / (count - 1)
@@ -154,3 +156,64 @@ def arch(prefix, centre, yaw_degrees, half_width=4.3, height=4.2):
         nodes.append(primitive(f"{prefix}Bloom{side}", "Sphere", "Blossom", at(lateral, height * 0.55), 0.5,
                                shadows=False))
     return nodes
+
+
+# The game's themes, in the order of the game manager's GameTheme, with the colours their gates and
+# wedding props are painted in. Bad looks take the same colours gone muddy.
+GAME_THEMES = ("Classic", "Rustic", "Beach", "ComicBook", "Christmas", "Colorful")
+PALETTES = {
+    "Classic": {"base": "#FAF7F0", "second": "#F3E6CF", "accent": "#D4AF37", "bloom": ("#FFFFFF", "#F6C5D0", "#E8577A"),
+                "leaf": "#4E8F4A", "wood": "#EDE4D3", "cloth": "#FFFFFF"},
+    "Rustic": {"base": "#9C6B3F", "second": "#D8C29D", "accent": "#C8A96E", "bloom": ("#F4C430", "#A58BD6", "#F2E6CC"),
+               "leaf": "#6F8F3A", "wood": "#7A5230", "cloth": "#E9DCC0"},
+    "Beach": {"base": "#F2DDB0", "second": "#3CC8C8", "accent": "#FF7F6A", "bloom": ("#F2545B", "#FFB347", "#FFFFFF"),
+              "leaf": "#3FA34D", "wood": "#D9C27A", "cloth": "#E8FBFB"},
+    "ComicBook": {"base": "#FFD400", "second": "#1E73E8", "accent": "#E62E2D", "bloom": ("#FF3FA4", "#00C2F0", "#FFD400"),
+                  "leaf": "#22B14C", "wood": "#1A1A1A", "cloth": "#FFFFFF"},
+    "Christmas": {"base": "#C8102E", "second": "#1E7B3C", "accent": "#E8B33A", "bloom": ("#D42A2A", "#FFFFFF", "#E8B33A"),
+                  "leaf": "#1F5C34", "wood": "#FFFFFF", "cloth": "#F7F7F2"},
+    "Colorful": {"base": "#FF6FB5", "second": "#4AA8FF", "accent": "#FFE34A", "bloom": ("#FF6FB5", "#FFA53A", "#A66BFF"),
+                 "leaf": "#5ED07A", "wood": "#FFFFFF", "cloth": "#FFF3FA"},
+}
+RAINBOW = ("#FF5A5A", "#FFA53A", "#FFE34A", "#5ED07A", "#4AA8FF", "#A66BFF")
+MUD = (0x6F, 0x60, 0x48)
+MOSS = (0x6E, 0x73, 0x58)
+
+
+def _rgb(colour):
+    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def hex_colour(rgb):
+    return "#" + "".join(f"{max(0, min(255, int(round(c)))):02X}" for c in rgb)
+
+
+def mix(a, b, t):
+    ra, rb = _rgb(a), _rgb(b) if isinstance(b, str) else b
+    return hex_colour([ra[i] + (rb[i] - ra[i]) * t for i in range(3)])
+
+
+def muddy(colour, k=0.62, moss=False):
+    """A colour gone wrong: dulled, darkened and pulled towards mud (or a sickly grey-green)."""
+    r, g, b = _rgb(colour)
+    grey = 0.3 * r + 0.59 * g + 0.11 * b
+    dull = [c + (grey - c) * 0.55 for c in (r, g, b)]
+    target = MOSS if moss else MUD
+    return hex_colour([(dull[i] + (target[i] - dull[i]) * k) * 0.92 for i in range(3)])
+
+
+class Look:
+    """A theme's colours for one look; a bad look answers every colour muddied."""
+
+    def __init__(self, theme, good):
+        self.theme, self.good = theme, good
+        self.palette = PALETTES[theme]
+
+    def __getitem__(self, key):
+        value = self.palette[key]
+        if isinstance(value, tuple):
+            return tuple(self.c(v) for v in value)
+        return self.c(value)
+
+    def c(self, colour, moss=False):
+        return colour if self.good else muddy(colour, moss=moss)

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/finish_controller_stub.h"
+#include "game/flow/finish_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/stage_base.h"

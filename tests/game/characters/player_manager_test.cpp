@@ -11,8 +11,9 @@
 #include "game/characters/particle_manager.h"
 #include "game/characters/player_animation_controller.h"
 #include "game/characters/player_controller.h"
-#include "game/characters/player_manager_accessories.h"
 #include "game/flow/flow_types.h"
+#include "game/road/accessory_manager.h"
+#include "game/road/road_types.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/engine_types.h"
 #include "platform/engine/resources.h"
@@ -31,6 +32,7 @@ void RegisterAll() {
   engine::RegisterEngineTypes();
   spline::RegisterSplineTypes();
   RegisterFlowTypes();
+  RegisterRoadTypes();
   RegisterCharacterTypes();
 }
 
@@ -41,6 +43,18 @@ class PlayerManagerTest : public testing::WorldTest {
     RegisterAll();
     engine::Object& root = World().CreateObject("Character");
     controller = &root.AddComponent<PlayerController>();
+    // Worn items, each in a slot of its own and switched off, gathered when the manager is added.
+    for (const GirlCollectibleType id : {GirlCollectibleType::ClassicDress, GirlCollectibleType::RusticShoes,
+                                         GirlCollectibleType::ClassicVeil}) {
+      engine::Object& slot = World().CreateObject("Slot");
+      slot.GetTransform().SetParent(&root.GetTransform());
+      engine::Object& item = World().CreateObject("Item");
+      item.GetTransform().SetParent(&slot.GetTransform());
+      GirlAccessory& accessory = item.AddComponent<GirlAccessory>();
+      accessory.AccessoryType = id;
+      accessory.isGood = true;
+      item.SetActive(false);
+    }
     accessories = &root.AddComponent<AccessoryManager>();
     engine::Object& effects = World().CreateObject("Particles");
     effects.GetTransform().SetParent(&root.GetTransform());
@@ -159,8 +173,8 @@ TEST_F(PlayerManagerTest, GoldItemsChangeNothingOthersArePutOnAndReported) {
   EXPECT_TRUE(raised.empty());
   EXPECT_TRUE(accessories->GetCollectedItems().empty());
 
-  manager->ItemCollected(99, true, 2, glm::vec3(1, 2, 3));
-  manager->ItemCollected(250, true, 1, glm::vec3(4, 5, 6));
+  manager->ItemCollected(107, true, 2, glm::vec3(1, 2, 3));
+  manager->ItemCollected(122, true, 1, glm::vec3(4, 5, 6));
   ASSERT_EQ(raised.size(), 2u);
   EXPECT_EQ(raised[0].total, 2);
   EXPECT_EQ(raised[0].who, manager);
@@ -168,7 +182,7 @@ TEST_F(PlayerManagerTest, GoldItemsChangeNothingOthersArePutOnAndReported) {
   EXPECT_EQ(raised[0].stars, 2);
   EXPECT_EQ(raised[1].total, 3);
   EXPECT_EQ(raised[1].stars, 1);
-  EXPECT_EQ(accessories->GetCollectedItems(), (std::vector<int>{99, 250}));
+  EXPECT_EQ(accessories->GetCollectedItems(), (std::vector<int>{107, 122}));
   manager->OnItemCollected.UnsubscribeOwner(this);
 }
 
@@ -218,16 +232,17 @@ TEST_F(PlayerManagerTest, WeddingControlStartsAWaitingCharacterWalkingFirst) {
   EXPECT_EQ(manager->CurrentRoad(), RoadType::wedding);
 }
 
-TEST_F(PlayerManagerTest, GradeStepsMoveTheStarTotalButNeverBelowZero) {
+TEST_F(PlayerManagerTest, GradeStepsMoveTheGradeLookNotTheStars) {
+  for (const char* name : {"Grade0", "Grade1"}) accessories->grades.emplace_back(&World().CreateObject(name));
   manager->DownGrade();
-  EXPECT_EQ(manager->GetTotalStarCount(), 0.0f);
+  EXPECT_EQ(accessories->currentGrade, 0);
   manager->ItemCollected(120, true, 2, glm::vec3(0));
   manager->Upgrade();
-  EXPECT_EQ(manager->GetTotalStarCount(), 3.0f);
-  for (int i = 0; i < 5; ++i) manager->DownGrade();
-  EXPECT_EQ(manager->GetTotalStarCount(), 0.0f);
   manager->Upgrade();
-  EXPECT_EQ(manager->GetTotalStarCount(), 1.0f);
+  EXPECT_EQ(accessories->currentGrade, 1);
+  EXPECT_FALSE(accessories->grades[0]->ActiveSelf());
+  EXPECT_TRUE(accessories->grades[1]->ActiveSelf());
+  EXPECT_EQ(manager->GetTotalStarCount(), 2.0f);
 }
 
 TEST_F(PlayerManagerTest, APartLeftOutOfTheTemplateIsSkipped) {

@@ -139,6 +139,7 @@ inline void WriteMiniContent(const std::filesystem::path& root,
   }
   WriteJson(root, "StageInfos", {{"stageSaveInfos", infos}});
   WriteJson(root, "PlayerInfos", {{"stageSaveInfos", Json::array()}});
+  WriteJson(root, "CollectibleInfos", {{"collectibleSaveInfos", Json::array()}});
   WriteJson(root, "Templates/Level", {{"name", "Level"}, {"components", {{{"type", "Level"}}}}});
 
   Json list = Json::array();

@@ -32,7 +32,6 @@ class TypedItem : public engine::Component, public ICollectibleItem {
   std::vector<CollectibleTypeBase> types;
 };
 
-float Yaw(const glm::vec3& forward) { return std::atan2(forward.x, forward.z); }
 glm::vec3 Start(const engine::Ref<StageBase>& s) { return s->RoadSpline()->EvaluatePosition(0.0); }
 glm::vec3 End(const engine::Ref<StageBase>& s) { return s->RoadSpline()->EvaluatePosition(1.0); }
 glm::vec3 StartDirection(const engine::Ref<StageBase>& s) { return s->RoadSpline()->Evaluate(0.0).forward; }
@@ -206,47 +205,6 @@ TEST_F(RuntimeLevelCreatorTest, AJunctionPieceWithoutTwoPathsCannotServeBothChar
   EXPECT_EQ(Build("A", "A", "W"), nullptr);
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 1u);
   EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "two junction paths"));
-}
-
-// The shipped levels: every road joins up, and both junction paths begin where the two roads end.
-class ShippedLevels : public testing::WorldTest {
- protected:
-  ShippedLevels() { RegisterTypes(); }
-};
-
-TEST_F(ShippedLevels, EveryLevelsRoadsMeetTheirJunctionPaths) {
-  auto system = engine::Resources::LoadTemplate("Templates/LevelSystem");
-  ASSERT_NE(system, nullptr) << "the game's content folder is not at " << engine::Resources::ContentRoot();
-  engine::Object* root = World().Instantiate(*system);
-  ASSERT_NE(root, nullptr);
-  auto* manager = root->GetComponent<LevelManager>();
-  auto* levelCreator = root->GetComponentInChildren<RuntimeLevelCreator>();
-  ASSERT_EQ(manager->levelData.size(), 20u);
-  for (const auto& entry : manager->levelData) {
-    ASSERT_TRUE(entry);
-    Level* level = levelCreator->CreateLevel(entry);
-    ASSERT_NE(level, nullptr) << entry.path;
-    for (const auto* road : {&level->manStages, &level->girlStages, &level->weddingStages}) {
-      for (std::size_t i = 1; i < road->size(); ++i) {
-        EXPECT_TRUE(Near(Start((*road)[i]), End((*road)[i - 1]))) << entry.path << " piece " << i;
-        EXPECT_NEAR(Yaw(StartDirection((*road)[i])), Yaw(EndDirection((*road)[i - 1])), 1e-3f) << entry.path;
-      }
-    }
-    EXPECT_TRUE(Near(Start(level->girlStages.front()), {7.5f, 0, 0}));
-    const JunctionData& junction = *level->junctionData;
-    const spline::SplinePath& manPath = *junction.Junction(JunctionData::kManJunction);
-    const spline::SplinePath& girlPath = *junction.Junction(JunctionData::kGirlJunction);
-    EXPECT_TRUE(Near(manPath.EvaluatePosition(0.0), End(level->manStages.back()), 0.05f)) << entry.path;
-    EXPECT_NEAR(Yaw(manPath.Evaluate(0.0).forward), Yaw(EndDirection(level->manStages.back())), 0.01f)
-        << entry.path;
-    EXPECT_TRUE(Near(girlPath.EvaluatePosition(0.0), End(level->girlStages.back()), 0.01f)) << entry.path;
-    for (const spline::SplinePath* path : {&manPath, &girlPath}) {
-      EXPECT_TRUE(Near(path->EvaluatePosition(1.0), Start(level->weddingStages.front()), 0.01f))
-          << entry.path;
-    }
-    World().DestroyImmediate(level->GetObject());
-  }
-  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
 }
 
 }  // namespace
