@@ -7,10 +7,15 @@
 #include "game/characters/player_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_player_slot.h"
+#include "game/screens/finish_fail_panel.h"
+#include "game/screens/finish_success_panel.h"
+#include "game/screens/menu_panel.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/rect_transform.h"
 
 namespace vowline::app {
 
@@ -42,6 +47,17 @@ game::PlayerManager* Runner(const game::LevelManager& levels) {
 // frame. The controller smooths the rest.
 constexpr float kDragGain = 40.0f;
 constexpr float kMaxDragStep = 24.0f;
+// Frames the bot looks at a screen before it taps.
+constexpr std::int64_t kLookFrames = 20;
+
+// The centre of a shown button on the screen, in pixels; nothing for a missing or hidden one.
+std::optional<glm::vec2> ButtonCentre(const engine::Button* button) {
+  if (!button || !button->GetObject().ActiveInHierarchy()) return std::nullopt;
+  const auto* rect = button->GetObject().GetComponent<engine::RectTransform>();
+  if (!rect) return std::nullopt;
+  const engine::Rect r = rect->ScreenRect();
+  return glm::vec2(r.x + 0.5f * r.width, r.y + 0.5f * r.height);
+}
 
 }  // namespace
 
@@ -72,22 +88,41 @@ void Autoplay::Bot(std::int64_t frame, backends::TouchFrameBuilder& touches) {
   const float width = static_cast<float>(engine::Screen::width());
   const float height = static_cast<float>(engine::Screen::height());
   switch (_game->CurrentGameState()) {
-    case game::GameState::Menu:
-      // A short look at the menu, then a tap on the man's half (the girl's when she plays alone).
-      if (touches.IsDown()) {
-        touches.Release();
-      } else if (++_menuFrames > 20) {
-        const bool girl = _game->gameMode == game::GameManager::GameMode::GirlPlaying;
-        touches.Press(backends::ScriptPosition{{girl ? width * 0.75f : width * 0.25f, height * 0.5f}});
-        _menuFrames = 0;
-      }
+    case game::GameState::Menu: {
+      // A short look at the menu, then a tap on the start area, on the man's half (the girl's when
+      // she plays alone).
+      const auto* menu = _world.FindObjectOfType<game::MenuPanel>();
+      const auto area = ButtonCentre(menu ? menu->startButton.Get() : nullptr);
+      const bool girl = _game->gameMode == game::GameManager::GameMode::GirlPlaying;
+      Tap(touches, glm::vec2(girl ? width * 0.75f : width * 0.25f, area ? area->y : height * 0.5f));
       break;
+    }
+    case game::GameState::FinishSuccess: {
+      const auto* panel = _world.FindObjectOfType<game::FinishSuccessPanel>();
+      if (const auto done = ButtonCentre(panel ? panel->doneButton.Get() : nullptr)) Tap(touches, *done);
+      break;
+    }
+    case game::GameState::FinishFail: {
+      const auto* panel = _world.FindObjectOfType<game::FinishFailPanel>();
+      if (const auto retry = ButtonCentre(panel ? panel->retryButton.Get() : nullptr)) Tap(touches, *retry);
+      break;
+    }
     case game::GameState::Gameplay:
       Steer(frame, touches);
       break;
     default:
       if (touches.IsDown()) touches.Release();
       break;
+  }
+}
+
+void Autoplay::Tap(backends::TouchFrameBuilder& touches, glm::vec2 at) {
+  // Down one frame, up the next, after a short look at the screen: a click for the event system.
+  if (touches.IsDown()) {
+    touches.Release();
+  } else if (++_lookFrames > kLookFrames) {
+    touches.Press(backends::ScriptPosition{at});
+    _lookFrames = 0;
   }
 }
 

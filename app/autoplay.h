@@ -1,8 +1,8 @@
 #pragma once
-// A bot that plays the game headless the way a person would: it taps the start area of the menu
-// and steers by dragging touch 0, through the same input path, screens stand-in and game manager
-// as a player. It records one entry per level played and asks the application to quit after the
-// requested number.
+// A bot that plays the game headless the way a person would: it taps the start area of the menu,
+// steers by dragging touch 0 and taps the finish screens' buttons, through the same input path,
+// event system, screens and game manager as a player. It records one entry per level played and asks the
+// application to quit after the requested number.
 
 #include <cstdint>
 #include <optional>
@@ -54,6 +54,7 @@ class Autoplay {
  private:
   void Bot(std::int64_t frame, backends::TouchFrameBuilder& touches);
   void Steer(std::int64_t frame, backends::TouchFrameBuilder& touches);
+  void Tap(backends::TouchFrameBuilder& touches, glm::vec2 at);
   void ListenToRunners(bool listen);
   void GameManager_OnGameStateChanged(game::GameState from, game::GameState to);
   bool Attach();
@@ -68,7 +69,7 @@ class Autoplay {
   LevelPlayed _current;
   double _startTime = 0.0;
   std::int64_t _startFrame = 0;
-  std::int64_t _menuFrames = 0;
+  std::int64_t _lookFrames = 0;
   std::vector<engine::Ref<engine::Component>> _listened;  // the runners' trigger detectors
   engine::Ref<game::PlayerSlot> _lastRunner;              // who walked its own road last
 };

@@ -3,6 +3,7 @@
 #include "game/characters/character_types.h"
 #include "game/flow/flow_types.h"
 #include "game/road/road_types.h"
+#include "game/screens/screen_types.h"
 
 #include "platform/backends/imgui/imgui_layer.h"
 #include "platform/engine/engine_types.h"
@@ -12,6 +13,7 @@
 #include "platform/tween/tween_runner.h"
 #include "platform/vcam/vcam_types.h"
 #include "utilities/utility_types.h"
+#include "widgets/widget_types.h"
 
 namespace vowline::app {
 
@@ -20,9 +22,11 @@ void RegisterAllTypes() {
   spline::RegisterSplineTypes();
   vcam::RegisterVcamTypes();
   utilities::RegisterUtilityTypes();
+  widgets::RegisterWidgetTypes();
   game::RegisterFlowTypes();
   game::RegisterRoadTypes();
   game::RegisterCharacterTypes();
+  game::RegisterScreenTypes();
 }
 
 WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) {

@@ -13,50 +13,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/composition.h"
 #include "game/flow/catalogues.h"
 #include "game/flow/level.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/level_player_slot.h"
-#include "game/flow/level_types.h"
 #include "platform/engine/alloc_stats.h"
-#include "platform/engine/engine_types.h"
-#include "platform/engine/physics.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/world.h"
-#include "platform/spline/spline.h"
 
 namespace engine = vowline::engine;
 namespace game = vowline::game;
 
 namespace {
 
-void RegisterTypes() {
-  engine::RegisterEngineTypes();
-  engine::RegisterPhysicsTypes();
-  vowline::spline::RegisterSplineTypes();
-  game::RegisterLevelTypes();
-}
+void RegisterTypes() { vowline::app::RegisterAllTypes(); }
 
+// The game scene, as the game runs it: the level system with the catalogues and managers its items
+// and gates need.
 game::LevelManager* LoadLevelSystem(engine::World& world, benchmark::State& state) {
-  auto system = engine::Resources::LoadTemplate("Templates/LevelSystem");
-  engine::Object* root = system ? world.Instantiate(*system) : nullptr;
-  auto* manager = root ? root->GetComponent<game::LevelManager>() : nullptr;
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  engine::Object* root = scene ? world.Instantiate(*scene) : nullptr;
+  auto* manager = root ? root->GetComponentInChildren<game::LevelManager>(true) : nullptr;
   if (!manager || manager->levelData.empty()) {
     state.SkipWithError("no level system in the content folder (set VOWLINE_CONTENT)");
     return nullptr;
   }
   return manager;
-}
-
-void DestroyLevel(engine::World& world, game::LevelManager& manager) {
-  game::Level* level = manager.activeLevel.Get();
-  manager.DestroyLevel();
-  if (level) world.DestroyImmediate(level->GetObject());
-  for (game::PlayerSlot* slot : {manager.manManager.Get(), manager.girlManager.Get()}) {
-    if (slot) world.DestroyImmediate(slot->GetObject());
-  }
-  world.Step(1.0 / 60.0);  // the frame boundary a real rebuild also has
 }
 
 void BM_Baseline_InstantiateRoadPiece(benchmark::State& state) {
@@ -93,8 +76,11 @@ void BM_BuildEachLevel(benchmark::State& state) {
   // One round first, so every template and material is loaded as it is after the first level.
   for (int i = 0; i < count; ++i) {
     manager->currentLevelIndex = i;
+    // As a rebuild in play: the old level is let go in the frame the next one is built and removed at
+    // that frame's end, so what both use stays loaded.
+    manager->DestroyLevel();
     manager->CreateLevelRuntime();
-    DestroyLevel(world, *manager);
+    world.Step(1.0 / 60.0);
   }
   std::vector<double> perLevel(static_cast<std::size_t>(count), 0.0);
   std::vector<int> perLevelBuilds(static_cast<std::size_t>(count), 0);
@@ -105,6 +91,7 @@ void BM_BuildEachLevel(benchmark::State& state) {
   int next = 0;
   for (auto _ : state) {
     manager->currentLevelIndex = next;
+    manager->DestroyLevel();
     const std::uint64_t allocationsBefore = engine::HeapAllocationCount();
     const auto start = std::chrono::steady_clock::now();
     manager->CreateLevelRuntime();
@@ -121,7 +108,7 @@ void BM_BuildEachLevel(benchmark::State& state) {
     slowest = std::max(slowest, ms);
     total += ms;
     ++builds;
-    DestroyLevel(world, *manager);
+    world.Step(1.0 / 60.0);
     next = (next + 1) % count;
     state.ResumeTiming();
   }

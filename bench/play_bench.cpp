@@ -45,9 +45,13 @@ struct PlayScene {
   }
   void StartPlaying() {
     for (int i = 0; i < 600 && State() != vowline::game::GameState::Menu; ++i) world.Step(1.0 / 60.0);
-    engine::Touch tap{0, {100.0f, 400.0f}, {0, 0}, engine::TouchPhase::Began};
-    engine::Input::SetTouches({&tap, 1});
-    world.Step(1.0 / 60.0);
+    // A tap on the menu's start area: down one frame, up the next, as the event system needs a click.
+    for (engine::TouchPhase phase : {engine::TouchPhase::Began, engine::TouchPhase::Ended}) {
+      engine::Touch tap{0, {100.0f, 640.0f}, {0, 0}, phase};
+      engine::Input::BeginFrame();
+      engine::Input::SetTouches({&tap, 1});
+      world.Step(1.0 / 60.0);
+    }
     for (int i = 0; i < 120; ++i) Frame(0.0f);  // past the start-up of the run
   }
 };
@@ -65,12 +69,17 @@ void BM_PlayFrame(benchmark::State& state) {
   scene.StartPlaying();
   const std::uint64_t before = engine::HeapAllocationCount();
   std::int64_t frames = 0;
+  std::int64_t allocatingFrames = 0;
   for (auto _ : state) {
+    const std::uint64_t frameStart = engine::HeapAllocationCount();
     scene.Frame(40.0f * std::sin(static_cast<float>(frames) * 0.05f));
+    if (engine::HeapAllocationCount() != frameStart) ++allocatingFrames;
     ++frames;
   }
   state.counters["allocs_per_frame"] =
       static_cast<double>(engine::HeapAllocationCount() - before) / static_cast<double>(frames);
+  // Frames in which anything was allocated: the frames of a pick-up or a gate pass.
+  state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
   state.counters["playing"] = scene.State() == vowline::game::GameState::Gameplay ? 1 : 0;
 }
 // A fixed count keeps the run inside the first level's own road.

@@ -6,7 +6,6 @@
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/level_types.h"
 #include "game/flow/remote_configs.h"
-#include "game/flow/screenless_flow.h"
 #include "marketing/core/manager_apis.h"
 #include "platform/engine/reflection.h"
 
@@ -16,7 +15,6 @@ void RegisterFlowTypes() {
   using engine::ReflectionRegistry;
   ReflectionRegistry::RegisterComponent<GameManager>("GameManager");
   ReflectionRegistry::RegisterComponent<GameplayController>("GameplayController");
-  ReflectionRegistry::RegisterComponent<ScreenlessFlow>("ScreenlessFlow");
   RegisterLevelTypes();
   ReflectionRegistry::RegisterStaticClass<RemoteConfigs>(
       "RemoteConfigs", {{std::string(marketing::kRemoteConfigDefinitionClass), ""}});

@@ -12,6 +12,7 @@
 #include "app/autoplay.h"
 #include "app/composition.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_save_data.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/engine/application.h"
 #include "platform/engine/field_codec.h"
@@ -29,6 +30,7 @@ struct BotCase {
   Mode mode;
   BotStyle style;
   int levels;
+  int firstLevel = 1;
 };
 void PrintTo(const BotCase& c, std::ostream* os) { *os << c.name; }
 
@@ -57,6 +59,7 @@ TEST_P(AutoplayRun, LevelsEndAsTheRulesSayWithoutAnErrorLine) {
   play.style = c.style;
   play.everyLevel = true;
   bot = std::make_unique<Autoplay>(World(), *input, play);
+  game::LevelSaveData::SetLevel(c.firstLevel);
   auto scene = engine::Resources::LoadTemplate("Scenes/Game");
   ASSERT_TRUE(scene);
   ASSERT_NE(World().Instantiate(*scene), nullptr);
@@ -89,13 +92,16 @@ TEST_P(AutoplayRun, LevelsEndAsTheRulesSayWithoutAnErrorLine) {
         << "a good player passes the junction, one who takes only bad items does not";
   }
   if (c.mode == Mode::BothPlaying) {
-    EXPECT_EQ(static_cast<int>(levelIDs.size()), c.levels) << "the bot walks the whole level list";
+    // Two runs of ten cover the whole list of twenty.
+    EXPECT_EQ(static_cast<int>(levelIDs.size()), c.levels) << "the bot walks the level list";
+    EXPECT_EQ(*levelIDs.begin(), c.firstLevel);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryMode, AutoplayRun,
-    ::testing::Values(BotCase{"BothPlayingEveryLevel", Mode::BothPlaying, BotStyle::Good, 20},
+    ::testing::Values(BotCase{"BothPlayingLevels1To10", Mode::BothPlaying, BotStyle::Good, 10, 1},
+                      BotCase{"BothPlayingLevels11To20", Mode::BothPlaying, BotStyle::Good, 10, 11},
                       BotCase{"ManPlayingWell", Mode::ManPlaying, BotStyle::Good, 8},
                       BotCase{"GirlPlayingWell", Mode::GirlPlaying, BotStyle::Good, 8},
                       BotCase{"ManTakingBadItems", Mode::ManPlaying, BotStyle::Bad, 3},

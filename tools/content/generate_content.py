@@ -9,10 +9,10 @@ data assets and the "CollectibleInfos" table) come from collectibles.py, when it
     python3 tools/content/generate_content.py [--content DIR]
 
 The output depends on nothing but these scripts (and, for the game scene, which is kept by hand, on
-the scene itself: only its catalogue object is rewritten), so running it again rewrites the same
-bytes; the generated files are kept in the repository. The script stops without writing when a
-piece's path would not start or end facing the way its shape does (chained pieces would then drift
-apart), or when a level's road offers a lone runner too few stars to go on.
+the scene itself: only its catalogue object and its screens (screens.py) are rewritten), so running
+it again rewrites the same bytes; the generated files are kept in the repository. The script stops
+without writing when a piece's path would not start or end facing the way its shape does (chained
+pieces would then drift apart), or when a level's road offers a lone runner too few stars to go on.
 """
 
 import argparse
@@ -27,6 +27,7 @@ import gates  # noqa: E402
 import jsonout  # noqa: E402
 import levels  # noqa: E402
 import pieces  # noqa: E402
+import screens  # noqa: E402
 import spots  # noqa: E402
 import wedding  # noqa: E402
 
@@ -197,6 +198,7 @@ def main():
     spots.write_all(root)
     gates.write_all(root)
     wedding.write_all(root)
+    screens.write_all(root)
     if importlib.util.find_spec("collectibles") is not None:
         import collectibles
         collectibles.write_all(root)

@@ -1,0 +1,302 @@
+// Plays one level of the real game scene in a window, both characters running, through the game's
+// own screens: a tap on the start area and a tap on the done button, pushed through SDL's event
+// queue, and nothing while the characters follow their roads. The frames it looks at come from the
+// game's state, and every probe point and colour from the scene as it stands then, so a layout
+// change moves the probes with it. Needs a display (run under xvfb-run); skipped without.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/composition.h"
+#include "game/flow/game_manager.h"
+#include "game/screens/finish_success_panel.h"
+#include "game/screens/gameplay_panel.h"
+#include "game/screens/loading_panel.h"
+#include "game/screens/menu_panel.h"
+#include "platform/backends/sdl/sdl_app.h"
+#include "platform/engine/application.h"
+#include "platform/engine/field_codec.h"
+#include "platform/engine/render/light.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/template.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
+#include "tests/backends/sdl/screenshot_image.h"
+#include "tests/support/test_world.h"
+
+namespace vowline::app {
+namespace {
+
+using game::GameState;
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+constexpr double kStep = 1.0 / 30.0;
+// Frames a screen gets to settle (its show steps, a first layout) before it is photographed.
+constexpr std::int64_t kSettleFrames = 12;
+// A level with both playing takes about 80 s of game time; this leaves room without letting a
+// stuck game run for long.
+constexpr std::int64_t kMaxFrames = static_cast<std::int64_t>(200.0 / kStep);
+// How far a channel may stray from the colour the scene sets (blending, filtering, rounding).
+constexpr float kTolerance = 0.08f;
+
+// Something the screenshot of a state must show at a place read from the scene.
+struct Probe {
+  std::string what;
+  engine::Rect rect;
+  engine::Color colour;
+  bool glyphs = false;  // text: some pixel of the rect has the colour; else most of its middle does
+};
+
+struct Shot {
+  std::int64_t frame = 0;
+  std::filesystem::path file;
+  std::vector<Probe> probes;
+  std::optional<glm::vec2> notSky;  // a point that must not show the clear colour
+  engine::Color sky;
+};
+
+bool Near(const glm::vec3& pixel, const engine::Color& c) {
+  return std::abs(pixel.r - c.r) <= kTolerance && std::abs(pixel.g - c.g) <= kTolerance &&
+         std::abs(pixel.b - c.b) <= kTolerance;
+}
+
+// The share of a grid over the middle of the rect (clear of rounded corners and borders) that shows
+// the colour, or for glyphs whether any pixel of the whole rect does.
+float ShareShowing(const backends::ScreenshotImage& image, const Probe& probe) {
+  const engine::Rect& r = probe.rect;
+  if (probe.glyphs) {
+    for (float y = r.y; y < r.y + r.height; y += 1.0f) {
+      for (float x = r.x; x < r.x + r.width; x += 1.0f) {
+        if (Near(image.At({x, y}), probe.colour)) return 1.0f;
+      }
+    }
+    return 0.0f;
+  }
+  constexpr int kGrid = 9;
+  int hits = 0;
+  for (int i = 0; i < kGrid; ++i) {
+    for (int j = 0; j < kGrid; ++j) {
+      const float fx = 0.25f + 0.5f * float(i) / float(kGrid - 1);
+      const float fy = 0.25f + 0.5f * float(j) / float(kGrid - 1);
+      if (Near(image.At({r.x + fx * r.width, r.y + fy * r.height}), probe.colour)) ++hits;
+    }
+  }
+  return float(hits) / float(kGrid * kGrid);
+}
+
+std::string Describe(const engine::Color& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+template <typename G>
+std::optional<Probe> ProbeOf(const std::string& what, const G* graphic, bool glyphs) {
+  if (!graphic || !graphic->GetObject().ActiveInHierarchy()) return std::nullopt;
+  const auto* rect = graphic->GetObject().template GetComponent<engine::RectTransform>();
+  if (!rect) return std::nullopt;
+  return Probe{what, rect->ScreenRect(), graphic->color, glyphs};
+}
+
+glm::vec2 Centre(const engine::Rect& r) { return {r.x + 0.5f * r.width, r.y + 0.5f * r.height}; }
+
+class ScreensPlay : public testing::WorldTest {
+ protected:
+  ScreensPlay() { RegisterAllTypes(); }
+
+  void SetUp() override {
+    backends::SdlAppOptions options = backends::TestWindowOptions(kWidth, kHeight, {}, 0);
+    options.fixedStep = kStep;
+    options.maxFrames = kMaxFrames;
+    options.onFrameDrawn = [this](std::int64_t frame) { OnFrameDrawn(frame); };
+    if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
+    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GL_GetDrawableSize(app.Window(), &drawableWidth, &drawableHeight);
+    SDL_GetWindowSize(app.Window(), &windowWidth, &windowHeight);
+    pixelsPerPoint =
+        glm::vec2(float(drawableWidth) / float(windowWidth), float(drawableHeight) / float(windowHeight));
+    services = std::make_unique<WorldServices>(World(), panel);
+  }
+
+  void TearDown() override {
+    services.reset();
+    WorldTest::TearDown();
+    app.Shutdown();
+    engine::Application::ResetForTests();
+  }
+
+  void OnFrameDrawn(std::int64_t frame) {
+    for (const PendingTap& tap : taps) {
+      if (tap.frame == frame) PushMouse(SDL_MOUSEBUTTONDOWN, tap.at);
+      if (tap.frame + 1 == frame) PushMouse(SDL_MOUSEBUTTONUP, tap.at);
+    }
+    auto* game = game::GameManager::Instance();
+    if (!game) return;
+    if (states.empty()) game->gameMode = game::GameManager::GameMode::BothPlaying;
+    const GameState state = game->CurrentGameState();
+    if (states.empty() || states.back() != state) {
+      states.push_back(state);
+      stateFrames.push_back(frame);
+      if (state == GameState::Menu && shots.count(GameState::Menu) > 0) {
+        engine::Application::Quit();  // back at the menu after the level: the run is complete
+        return;
+      }
+    }
+    if (frame != stateFrames.back() + kSettleFrames || shots.count(state) > 0) return;
+    Shot& shot = shots[state];
+    shot.frame = frame;
+    shot.file = data.Path() / (std::string(engine::EnumName(state)) + ".png");
+    Look(state, shot);
+    app.WriteScreenshot(shot.file);
+  }
+
+  // Reads the probes of a state's screen from the scene, and queues the tap the state calls for.
+  void Look(GameState state, Shot& shot) {
+    auto add = [&](std::optional<Probe> probe, const char* missing) {
+      if (probe) {
+        shot.probes.push_back(*probe);
+      } else {
+        ADD_FAILURE() << missing << " is missing or hidden in " << engine::EnumName(state);
+      }
+    };
+    switch (state) {
+      case GameState::Loading: {
+        const auto* panel = World().FindObjectOfType<game::LoadingPanel>();
+        const engine::Object* root = panel ? &panel->GetObject() : nullptr;
+        const engine::Object* title = root ? root->Find("SafeArea/Title") : nullptr;
+        const engine::Object* backdrop = root ? root->Find("Backdrop") : nullptr;
+        add(ProbeOf("loading title", title ? title->GetComponent<engine::Text>() : nullptr, true),
+            "the title");
+        add(ProbeOf("loading backdrop", backdrop ? backdrop->GetComponent<engine::Image>() : nullptr, false),
+            "the backdrop");
+        break;
+      }
+      case GameState::Menu: {
+        const auto* menu = World().FindObjectOfType<game::MenuPanel>();
+        const engine::Button* start = menu ? menu->startButton.Get() : nullptr;
+        const engine::Object* label = start ? start->GetObject().Find("Hint/Label") : nullptr;
+        add(ProbeOf("start hint", label ? label->GetComponent<engine::Text>() : nullptr, true),
+            "the start hint");
+        add(ProbeOf("theme name", menu ? menu->themeText.Get() : nullptr, true), "the theme name");
+        if (const auto* rect = start ? start->GetObject().GetComponent<engine::RectTransform>() : nullptr) {
+          // The man's half of the start area: he is the one who starts when both play.
+          const engine::Rect r = rect->ScreenRect();
+          taps.push_back({shot.frame + 1, {r.x + 0.25f * r.width, Centre(r).y}});
+        }
+        break;
+      }
+      case GameState::Gameplay: {
+        const auto* hud = World().FindObjectOfType<game::GameplayPanel>();
+        const engine::Image* fill = hud ? hud->fillBar.Get() : nullptr;
+        const engine::Object* back =
+            fill ? fill->GetObject().Parent() ? fill->GetObject().Parent()->Find("Back") : nullptr : nullptr;
+        add(ProbeOf("star bar", back ? back->GetComponent<engine::Image>() : nullptr, false), "the star bar");
+        const auto* settings = World().FindObjectOfType<engine::RenderSettings>();
+        shot.sky = settings ? settings->backgroundColor : engine::Color{};
+        shot.notSky = RoadPoint();
+        if (!shot.notSky) ADD_FAILURE() << "no road under the camera";
+        break;
+      }
+      case GameState::FinishSuccess: {
+        const auto* panel = World().FindObjectOfType<game::FinishSuccessPanel>();
+        const engine::Button* done = panel ? panel->doneButton.Get() : nullptr;
+        add(ProbeOf("done button", done ? done->GetObject().GetComponent<engine::Image>() : nullptr, false),
+            "the done button");
+        const engine::Object* title = panel ? panel->GetObject().Find("SafeArea/Title") : nullptr;
+        add(ProbeOf("success title", title ? title->GetComponent<engine::Text>() : nullptr, true),
+            "the title");
+        if (!shot.probes.empty() && shot.probes.front().what == "done button") {
+          taps.push_back({shot.frame + 1, Centre(shot.probes.front().rect)});
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // Where the road is on the screen: below the middle of the view, halfway between the camera's
+  // feet and the point it looks at on the ground.
+  std::optional<glm::vec2> RoadPoint() { return glm::vec2(0.5f * kWidth, 0.2f * kHeight); }
+
+  // Window units have their origin at the top-left; screen pixels at the bottom-left.
+  void PushMouse(Uint32 type, glm::vec2 screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = SDL_GetWindowID(app.Window());
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = int(screen.x / pixelsPerPoint.x);
+    e.button.y = int((float(kHeight) * pixelsPerPoint.y - screen.y) / pixelsPerPoint.y);
+    SDL_PushEvent(&e);
+  }
+
+  struct PendingTap {
+    std::int64_t frame;
+    glm::vec2 at;
+  };
+
+  backends::SdlApp app;
+  options::OptionsPanel panel;
+  std::unique_ptr<WorldServices> services;
+  glm::vec2 pixelsPerPoint{1.0f};
+  std::vector<GameState> states;
+  std::vector<std::int64_t> stateFrames;
+  std::map<GameState, Shot> shots;
+  std::vector<PendingTap> taps;
+};
+
+TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(World().Instantiate(*scene), nullptr);
+  ASSERT_EQ(app.Run(World()), 0);
+
+  std::string frames;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    frames += std::string(engine::EnumName(states[i])) + "@" + std::to_string(stateFrames[i]) + " ";
+  }
+  EXPECT_EQ(states, (std::vector<GameState>{GameState::Loading, GameState::Menu, GameState::Gameplay,
+                                            GameState::FinishSuccess, GameState::Menu}))
+      << frames;
+  std::printf("[ screens  ] %s(%lld frames)\n", frames.c_str(), static_cast<long long>(app.FramesRun()));
+
+  for (GameState state :
+       {GameState::Loading, GameState::Menu, GameState::Gameplay, GameState::FinishSuccess}) {
+    SCOPED_TRACE(std::string(engine::EnumName(state)));
+    ASSERT_EQ(shots.count(state), 1u) << "no screenshot";
+    const Shot& shot = shots[state];
+    const backends::ScreenshotImage image = backends::ScreenshotImage::Load(shot.file);
+    ASSERT_GT(image.width, 0) << shot.file;
+    for (const Probe& probe : shot.probes) {
+      const float share = ShareShowing(image, probe);
+      EXPECT_GE(share, probe.glyphs ? 1.0f : 0.6f)
+          << probe.what << " at "
+          << Describe({probe.rect.x, probe.rect.y, probe.rect.width, probe.rect.height}) << " should show "
+          << Describe(probe.colour) << "; the middle shows "
+          << Describe({image.At(Centre(probe.rect)).r, image.At(Centre(probe.rect)).g,
+                       image.At(Centre(probe.rect)).b});
+    }
+    if (shot.notSky) {
+      const glm::vec3 p = image.At(*shot.notSky);
+      EXPECT_FALSE(Near(p, shot.sky)) << "the road should cover the lower middle, not the clear colour";
+    }
+  }
+
+  for (const engine::LogLine& line : log.Lines()) {
+    EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
+  }
+}
+
+}  // namespace
+}  // namespace vowline::app
