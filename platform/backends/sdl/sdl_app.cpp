@@ -161,6 +161,19 @@ void SdlApp::DispatchEvent(const SDL_Event& event, engine::World& world, bool& m
   }
 }
 
+bool SdlApp::WriteScreenshot(const std::filesystem::path& file) {
+  int width = 0, height = 0;
+  std::string error;
+  if (!_backend || !_backend->ReadPixels(_pixels, width, height) ||
+      !WritePng(file, _pixels, width, height, error)) {
+    engine::Log::Error("Could not write the screenshot " + file.string() + ": " +
+                       (error.empty() ? std::string("no frame to read") : error));
+    return false;
+  }
+  engine::Log::Info("Screenshot of frame " + std::to_string(_frames) + " written to " + file.string());
+  return true;
+}
+
 int SdlApp::Run(engine::World& world) {
   if (!_window || !_backend) {
     engine::Log::Error("The window backend was not initialised");
@@ -177,7 +190,6 @@ int SdlApp::Run(engine::World& world) {
   SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0);
 
   int exitCode = 0;
-  std::vector<std::uint8_t> pixels;
   auto last = Clock::now();
   bool first = true;
   while (!engine::Application::quitRequested()) {
@@ -210,18 +222,9 @@ int SdlApp::Run(engine::World& world) {
     scene->EndFrame();
     ++_frames;
 
+    if (_options.onFrameDrawn) _options.onFrameDrawn(_frames);
     if (!_options.screenshotFile.empty() && _frames == std::max<std::int64_t>(_options.screenshotFrame, 1)) {
-      int width = 0, height = 0;
-      std::string error;
-      if (!_backend->ReadPixels(pixels, width, height) ||
-          !WritePng(_options.screenshotFile, pixels, width, height, error)) {
-        engine::Log::Error("Could not write the screenshot " + _options.screenshotFile.string() + ": " +
-                           error);
-        exitCode = 1;
-      } else {
-        engine::Log::Info("Screenshot of frame " + std::to_string(_frames) + " written to " +
-                          _options.screenshotFile.string());
-      }
+      if (!WriteScreenshot(_options.screenshotFile)) exitCode = 1;
       engine::Application::Quit();
     }
     SDL_GL_SwapWindow(_window);

@@ -19,8 +19,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backends/sdl/gl_render_backend.h"
 #include "platform/backends/sdl/sdl_input.h"
@@ -43,6 +45,10 @@ struct SdlAppOptions {
   // PNG and the application quits.
   std::filesystem::path screenshotFile;
   std::int64_t screenshotFrame = 1;
+  // Called after each frame is drawn and before it is shown, with the frame's number (from 1): the
+  // place to look at the game, take a screenshot with WriteScreenshot or queue input for the next
+  // frame.
+  std::function<void(std::int64_t frame)> onFrameDrawn;
 };
 
 class SdlApp {
@@ -59,6 +65,8 @@ class SdlApp {
   // Returns the process exit code: 0, or 1 when the screenshot could not be written.
   int Run(engine::World& world);
   void Shutdown();
+  // Writes the frame drawn last as a PNG; false with one error line when it cannot.
+  bool WriteScreenshot(const std::filesystem::path& file);
 
   GlRenderBackend* Backend() { return _backend.get(); }
   SDL_Window* Window() const { return _window; }
@@ -77,6 +85,7 @@ class SdlApp {
   SdlInput _input;
   bool _minimised = false;
   std::int64_t _frames = 0;
+  std::vector<std::uint8_t> _pixels;
 };
 
 }  // namespace vowline::backends
