@@ -11,13 +11,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "app/composition.h"
+#include "game/characters/player_controller.h"
+#include "game/characters/player_manager.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/screens/finish_success_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/loading_panel.h"
@@ -25,9 +29,11 @@
 #include "platform/backends/sdl/sdl_app.h"
 #include "platform/engine/application.h"
 #include "platform/engine/field_codec.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/render/light.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
+#include "platform/engine/time.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
@@ -41,14 +47,18 @@ using game::GameState;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
-constexpr double kStep = 1.0 / 30.0;
+constexpr double kFrameStep = 1.0 / 30.0;
 // Frames a screen gets to settle (its show steps, a first layout) before it is photographed.
 constexpr std::int64_t kSettleFrames = 12;
 // A level with both playing takes about 80 s of game time; this leaves room without letting a
 // stuck game run for long.
-constexpr std::int64_t kMaxFrames = static_cast<std::int64_t>(200.0 / kStep);
+constexpr std::int64_t kMaxFrames = static_cast<std::int64_t>(200.0 / kFrameStep);
 // How far a channel may stray from the colour the scene sets (blending, filtering, rounding).
 constexpr float kTolerance = 0.08f;
+// Metres behind the man where his road is probed.
+constexpr float kRoadProbeBehind = 1.0f;
+
+constexpr std::string_view kNoDpiWarning = "Display reports no usable DPI";
 
 // Something the screenshot of a state must show at a place read from the scene.
 struct Probe {
@@ -95,8 +105,13 @@ float ShareShowing(const backends::ScreenshotImage& image, const Probe& probe) {
   return float(hits) / float(kGrid * kGrid);
 }
 
-std::string Describe(const engine::Color& c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+std::string Describe(const glm::vec3& v) {
+  return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+}
+std::string Describe(const engine::Color& c) { return Describe(glm::vec3(c.r, c.g, c.b)); }
+std::string Describe(const engine::Rect& r) {
+  return "[" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + " " +
+         std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)) + "]";
 }
 
 template <typename G>
@@ -115,7 +130,7 @@ class ScreensPlay : public testing::WorldTest {
 
   void SetUp() override {
     backends::SdlAppOptions options = backends::TestWindowOptions(kWidth, kHeight, {}, 0);
-    options.fixedStep = kStep;
+    options.fixedStep = kFrameStep;
     options.maxFrames = kMaxFrames;
     options.onFrameDrawn = [this](std::int64_t frame) { OnFrameDrawn(frame); };
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
@@ -146,6 +161,7 @@ class ScreensPlay : public testing::WorldTest {
     if (states.empty() || states.back() != state) {
       states.push_back(state);
       stateFrames.push_back(frame);
+      stateTimes.push_back(engine::Time::time());
       if (state == GameState::Menu && shots.count(GameState::Menu) > 0) {
         engine::Application::Quit();  // back at the menu after the level: the run is complete
         return;
@@ -202,7 +218,7 @@ class ScreensPlay : public testing::WorldTest {
         add(ProbeOf("star bar", back ? back->GetComponent<engine::Image>() : nullptr, false), "the star bar");
         const auto* settings = World().FindObjectOfType<engine::RenderSettings>();
         shot.sky = settings ? settings->backgroundColor : engine::Color{};
-        shot.notSky = RoadPoint();
+        shot.notSky = RoadPoint(hud ? hud->main.Get() : nullptr);
         if (!shot.notSky) ADD_FAILURE() << "no road under the camera";
         break;
       }
@@ -224,9 +240,20 @@ class ScreensPlay : public testing::WorldTest {
     }
   }
 
-  // Where the road is on the screen: below the middle of the view, halfway between the camera's
-  // feet and the point it looks at on the ground.
-  std::optional<glm::vec2> RoadPoint() { return glm::vec2(0.5f * kWidth, 0.2f * kHeight); }
+  // A point of the man's road on the screen: a little behind where he stands, which nothing but the
+  // road covers at the start.
+  std::optional<glm::vec2> RoadPoint(const engine::Camera* camera) {
+    const auto* game = game::GameManager::Instance();
+    const auto* levels = game ? game->levelManager.Get() : nullptr;
+    const auto* man = levels ? dynamic_cast<game::PlayerManager*>(levels->manManager.Get()) : nullptr;
+    const auto* runner = man ? man->playerController.Get() : nullptr;
+    if (!camera || !runner) return std::nullopt;
+    const engine::Transform& t = runner->GetObject().GetTransform();
+    const glm::vec3 behind = t.Position() - t.Forward() * kRoadProbeBehind;
+    const glm::vec3 p =
+        camera->WorldToScreenPoint(behind, {float(engine::Screen::width()), float(engine::Screen::height())});
+    return glm::vec2(p);
+  }
 
   // Window units have their origin at the top-left; screen pixels at the bottom-left.
   void PushMouse(Uint32 type, glm::vec2 screen) {
@@ -252,6 +279,7 @@ class ScreensPlay : public testing::WorldTest {
   glm::vec2 pixelsPerPoint{1.0f};
   std::vector<GameState> states;
   std::vector<std::int64_t> stateFrames;
+  std::vector<double> stateTimes;  // game time at each change, for the run's printout
   std::map<GameState, Shot> shots;
   std::vector<PendingTap> taps;
 };
@@ -264,7 +292,8 @@ TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
 
   std::string frames;
   for (std::size_t i = 0; i < states.size(); ++i) {
-    frames += std::string(engine::EnumName(states[i])) + "@" + std::to_string(stateFrames[i]) + " ";
+    frames += std::string(engine::EnumName(states[i])) + "@" + std::to_string(stateFrames[i]) + " (" +
+              std::to_string(int(stateTimes[i])) + " s) ";
   }
   EXPECT_EQ(states, (std::vector<GameState>{GameState::Loading, GameState::Menu, GameState::Gameplay,
                                             GameState::FinishSuccess, GameState::Menu}))
@@ -281,11 +310,8 @@ TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
     for (const Probe& probe : shot.probes) {
       const float share = ShareShowing(image, probe);
       EXPECT_GE(share, probe.glyphs ? 1.0f : 0.6f)
-          << probe.what << " at "
-          << Describe({probe.rect.x, probe.rect.y, probe.rect.width, probe.rect.height}) << " should show "
-          << Describe(probe.colour) << "; the middle shows "
-          << Describe({image.At(Centre(probe.rect)).r, image.At(Centre(probe.rect)).g,
-                       image.At(Centre(probe.rect)).b});
+          << probe.what << " at " << Describe(probe.rect) << " should show " << Describe(probe.colour)
+          << "; its middle shows " << Describe(image.At(Centre(probe.rect)));
     }
     if (shot.notSky) {
       const glm::vec3 p = image.At(*shot.notSky);
@@ -294,6 +320,8 @@ TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
   }
 
   for (const engine::LogLine& line : log.Lines()) {
+    // A virtual display has no physical size; that warning is about the machine, not the game.
+    if (line.message.rfind(kNoDpiWarning, 0) == 0) continue;
     EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
   }
 }
