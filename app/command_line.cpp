@@ -53,6 +53,10 @@ Options:
                       --levels 20 plays the whole list.
   --version           Print the version and exit.
   -h, --help          Print this help and exit.
+
+Environment:
+  VOWLINE_SAVE_PASS_PHRASE  The pass phrase of encrypted save files; without it the save manager
+                      reads and writes no save file (the preference store needs none).
 )";
 }
 

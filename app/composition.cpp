@@ -12,6 +12,8 @@
 #include "platform/spline/spline.h"
 #include "platform/tween/tween_runner.h"
 #include "platform/vcam/vcam_types.h"
+#include "utilities/debug_lines.h"
+#include "utilities/save_manager.h"
 #include "utilities/utility_types.h"
 #include "widgets/widget_types.h"
 
@@ -29,16 +31,24 @@ void RegisterAllTypes() {
   game::RegisterScreenTypes();
 }
 
-WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) {
+WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) : _world(world) {
   world.SetService(&panel);
   _render = std::make_unique<engine::RenderScene>(world, &_nullBackend);
   _ui = std::make_unique<engine::UiRenderer>(world);
   _tweens = std::make_unique<tween::TweenRunner>(world);
   // Last, so its hook draws over the interface.
   _overlay = std::make_unique<backends::ImGuiLayer>(world, panel);
+  _debugLines = std::make_unique<utilities::DebugLines>(world);
+}
+
+void WorldServices::BeforeFirstSceneLoad() {
+  utilities::SaveManager::CheckAndCreateSaveManager(_world);
+  _bots.ReadBotNames();
+  _avatars.LoadAvatarDatabase();
 }
 
 WorldServices::~WorldServices() {
+  _debugLines.reset();
   _overlay.reset();
   _tweens.reset();
   _ui.reset();

@@ -7,6 +7,8 @@
 #include "platform/engine/render/null_render_backend.h"
 #include "platform/engine/world.h"
 #include "platform/options/options_panel.h"
+#include "utilities/avatar_manager.h"
+#include "utilities/bot_manager.h"
 
 namespace vowline::engine {
 class RenderScene;
@@ -17,6 +19,9 @@ class TweenRunner;
 }
 namespace vowline::backends {
 class ImGuiLayer;
+}
+namespace vowline::utilities {
+class DebugLines;
 }
 
 namespace vowline::app {
@@ -33,7 +38,14 @@ class WorldServices {
   WorldServices(const WorldServices&) = delete;
   WorldServices& operator=(const WorldServices&) = delete;
 
+  // What runs once before the first scene loads: the self-creating save manager, and the bot names
+  // and avatars the utilities read at start-up. Call it once the data folder, the content root and
+  // the preference store are set.
+  void BeforeFirstSceneLoad();
+
   engine::RenderScene& Render() { return *_render; }
+  utilities::BotManager& Bots() { return _bots; }
+  utilities::AvatarManager& Avatars() { return _avatars; }
   // Draw calls and triangles of the last frame, counted the way the GL backend draws them.
   const engine::NullRenderBackend& HeadlessBackend() const { return _nullBackend; }
 
@@ -43,6 +55,10 @@ class WorldServices {
   std::unique_ptr<engine::UiRenderer> _ui;
   std::unique_ptr<tween::TweenRunner> _tweens;
   std::unique_ptr<backends::ImGuiLayer> _overlay;
+  std::unique_ptr<utilities::DebugLines> _debugLines;
+  engine::World& _world;
+  utilities::BotManager _bots;
+  utilities::AvatarManager _avatars;
 };
 
 }  // namespace vowline::app

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/world.h"
+#include "utilities/save_manager.h"
 
 namespace engine = vowline::engine;
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
   engine::Preferences::Install(preferences.get());
 
   vowline::app::RegisterAllTypes();
+  // Save files need a pass phrase; it is a setting of the installation, never part of the game.
+  if (const char* phrase = std::getenv("VOWLINE_SAVE_PASS_PHRASE")) {
+    vowline::utilities::SaveManager::SetPassPhrase(phrase);
+  }
   vowline::options::OptionsPanel optionsPanel;
 
   // Building the level list needs no window.
@@ -118,6 +124,7 @@ int main(int argc, char** argv) {
       }
     }
 
+    if (exitCode == 0) services.BeforeFirstSceneLoad();
     auto scene = exitCode == 0 ? engine::Resources::LoadTemplate(options.scene) : nullptr;
     if (exitCode != 0) {
       // The window failed; already reported.

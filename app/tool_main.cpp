@@ -14,6 +14,7 @@
 
 #include "app/composition.h"
 #include "app/content_validator.h"
+#include "app/tool_save.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/preference_store.h"
@@ -39,6 +40,7 @@ The Vowline developer's tool.
 
 Commands:
   validate-content    Check the game's content the way the game loads it and list every problem.
+  save                Decrypt a save file to its JSON text, or encrypt a JSON text into one.
 
 Options:
   --version           Print the version and exit.
@@ -162,6 +164,7 @@ struct Command {
 // Later commands (save files, the notifications file, the sandbox event log) join this list.
 constexpr Command kCommands[] = {
     {"validate-content", &ValidateContentCommand},
+    {"save", &vowline::app::SaveCommand},
 };
 
 }  // namespace

@@ -87,6 +87,17 @@ std::vector<const StaticClassInfo*> ReflectionRegistry::StaticClassesWith(std::s
   return result;
 }
 
+bool ReflectionRegistry::AttachFacet(std::string_view name, std::type_index type,
+                                     std::shared_ptr<const void> facet) {
+  for (StaticClassInfo& s : Instance().statics) {
+    if (s.name == name) {
+      s.facets.insert_or_assign(type, std::move(facet));
+      return true;
+    }
+  }
+  return false;
+}
+
 void ReflectionRegistry::ClearForTests() {
   Instance().components.clear();
   Instance().statics.clear();

@@ -64,6 +64,16 @@ struct StaticClassInfo {
   }
   // The attribute's value, or empty when absent or given without a value.
   std::string_view Attribute(std::string_view attribute) const;
+
+  // Data a module keeps about the class beside its registration (the save system's field
+  // accessors, say), at most one of each type; null when none of type F is attached. The pointer
+  // stays valid until the class is registered again or the registry is cleared.
+  template <typename F>
+  const F* Facet() const {
+    auto it = facets.find(std::type_index(typeid(F)));
+    return it == facets.end() ? nullptr : static_cast<const F*>(it->second.get());
+  }
+  std::map<std::type_index, std::shared_ptr<const void>> facets;
 };
 
 class ReflectionRegistry {
@@ -79,6 +89,12 @@ class ReflectionRegistry {
   static const StaticClassInfo* FindStaticClass(std::string_view name);
   // Registered static classes carrying `attribute`, in registration order.
   static std::vector<const StaticClassInfo*> StaticClassesWith(std::string_view attribute);
+  // Attaches `facet` to the static class registered as `name`, replacing one of the same type.
+  // False (and nothing attached) when no class of that name is registered.
+  template <typename F>
+  static bool AttachFacet(std::string_view name, std::shared_ptr<const F> facet) {
+    return AttachFacet(name, std::type_index(typeid(F)), std::move(facet));
+  }
 
   // Drops every registration (tests that register their own types start clean).
   static void ClearForTests();
@@ -86,6 +102,7 @@ class ReflectionRegistry {
  private:
   static void Add(ComponentType type);
   static void Add(StaticClassInfo info);
+  static bool AttachFacet(std::string_view name, std::type_index type, std::shared_ptr<const void> facet);
 };
 
 template <typename T>
@@ -119,7 +136,7 @@ void ReflectionRegistry::RegisterComponent(std::string name) {
 template <typename T>
 void ReflectionRegistry::RegisterStaticClass(std::string name,
                                              std::map<std::string, std::string, std::less<>> attributes) {
-  StaticClassInfo info{std::move(name), std::type_index(typeid(T)), std::move(attributes), {}};
+  StaticClassInfo info{std::move(name), std::type_index(typeid(T)), std::move(attributes), {}, {}};
   using Statics =
       boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_static>;
   boost::mp11::mp_for_each<Statics>([&](auto d) {

@@ -60,6 +60,7 @@ TEST_P(AutoplayRun, LevelsEndAsTheRulesSayWithoutAnErrorLine) {
   play.everyLevel = true;
   bot = std::make_unique<Autoplay>(World(), *input, play);
   game::LevelSaveData::SetLevel(c.firstLevel);
+  services->BeforeFirstSceneLoad();
   auto scene = engine::Resources::LoadTemplate("Scenes/Game");
   ASSERT_TRUE(scene);
   ASSERT_NE(World().Instantiate(*scene), nullptr);

@@ -285,6 +285,7 @@ class ScreensPlay : public testing::WorldTest {
 };
 
 TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
+  services->BeforeFirstSceneLoad();
   auto scene = engine::Resources::LoadTemplate("Scenes/Game");
   ASSERT_TRUE(scene);
   ASSERT_NE(World().Instantiate(*scene), nullptr);

@@ -23,6 +23,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 
+import avatars  # noqa: E402
 import gates  # noqa: E402
 import jsonout  # noqa: E402
 import levels  # noqa: E402
@@ -199,6 +200,7 @@ def main():
     gates.write_all(root)
     wedding.write_all(root)
     screens.write_all(root)
+    avatars.write_all(root)
     if importlib.util.find_spec("collectibles") is not None:
         import collectibles
         collectibles.write_all(root)
