@@ -6,8 +6,7 @@
 // as its save key. Its saved fields are the static members listed in its Boost.Describe
 // description. Public ones are listed as usual; listing a protected or private static member is how
 // the class marks it saved (the field marker), and one left out of the description is not saved.
-// Constants are never saved; leave them out of the description, as the reflection registry cannot
-// take a constant static member.
+// Constant members are never saved, even when described.
 //
 //   class Progress {
 //    public:

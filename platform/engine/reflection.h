@@ -142,7 +142,8 @@ void ReflectionRegistry::RegisterStaticClass(std::string name,
   boost::mp11::mp_for_each<Statics>([&](auto d) {
     using D = decltype(d);
     using M = std::remove_cvref_t<decltype(*D::pointer)>;
-    if constexpr (HasFieldCodec<M>) {
+    // Constants are described for their names but are not fields anyone can set.
+    if constexpr (HasFieldCodec<M> && !std::is_const_v<std::remove_reference_t<decltype(*D::pointer)>>) {
       info.fields.push_back(StaticField{D::name, std::type_index(typeid(M)), static_cast<void*>(D::pointer),
                                         [] { return FieldCodec<M>::Write(*D::pointer); },
                                         // Problems inside a struct or list are logged by the codec; name the

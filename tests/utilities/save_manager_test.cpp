@@ -23,11 +23,12 @@ enum class Difficulty { Easy = 0, Normal = 1, Hard = 2 };
 BOOST_DESCRIBE_ENUM(Difficulty, Easy, Normal, Hard)
 
 struct Stats {
+  static constexpr int kVersion = 2;  // described, never saved
   static inline int coins = 5;
   static inline std::string playerName = "Ann";
   static inline Difficulty difficulty = Difficulty::Normal;
 };
-BOOST_DESCRIBE_STRUCT(Stats, (), (coins, playerName, difficulty))
+BOOST_DESCRIBE_STRUCT(Stats, (), (kVersion, coins, playerName, difficulty))
 
 struct Progress {
   static inline int level = 1;
