@@ -29,8 +29,11 @@ namespace vowline::json {
 enum class JsonKind { None, Object, Array, String, Number, Boolean };
 
 struct JsonMember;
-class JsonMemberRange;
-class JsonValueRange;
+template <typename Entry>
+class JsonRange;
+// An object's members and an array's values: the same view over different entries.
+using JsonMemberRange = JsonRange<nlohmann::ordered_json::object_t::value_type>;
+using JsonValueRange = JsonRange<nlohmann::ordered_json>;
 
 class JsonNode {
  public:
@@ -63,8 +66,8 @@ class JsonNode {
 
  private:
   friend class JsonDocument;
-  friend class JsonMemberRange;
-  friend class JsonValueRange;
+  template <typename Entry>
+  friend class JsonRange;
   explicit JsonNode(const nlohmann::ordered_json* value) : _value(value) {}
   const nlohmann::ordered_json* _value = nullptr;
 };
@@ -74,14 +77,14 @@ struct JsonMember {
   JsonNode value;
 };
 
-// Iteration over an object's members without copying them. Both ranges are views, like JsonNode.
-class JsonMemberRange {
-  using Entry = nlohmann::ordered_json::object_t::value_type;
-
+// Iteration over an object's members or an array's values without copying them. A view, like
+// JsonNode.
+template <typename Entry>
+class JsonRange {
  public:
   class Iterator {
    public:
-    JsonMember operator*() const { return {_entry->first, JsonNode(&_entry->second)}; }
+    auto operator*() const { return Item(_entry); }
     Iterator& operator++() {
       ++_entry;
       return *this;
@@ -89,7 +92,7 @@ class JsonMemberRange {
     friend bool operator==(const Iterator&, const Iterator&) = default;
 
    private:
-    friend class JsonMemberRange;
+    friend class JsonRange;
     explicit Iterator(const Entry* entry) : _entry(entry) {}
     const Entry* _entry = nullptr;
   };
@@ -101,38 +104,11 @@ class JsonMemberRange {
 
  private:
   friend class JsonNode;
-  JsonMemberRange(const Entry* begin, const Entry* end) : _begin(begin), _end(end) {}
-  const Entry* _begin = nullptr;
-  const Entry* _end = nullptr;
-};
-
-class JsonValueRange {
-  using Entry = nlohmann::ordered_json;
-
- public:
-  class Iterator {
-   public:
-    JsonNode operator*() const { return JsonNode(_entry); }
-    Iterator& operator++() {
-      ++_entry;
-      return *this;
-    }
-    friend bool operator==(const Iterator&, const Iterator&) = default;
-
-   private:
-    friend class JsonValueRange;
-    explicit Iterator(const Entry* entry) : _entry(entry) {}
-    const Entry* _entry = nullptr;
-  };
-
-  Iterator begin() const { return Iterator(_begin); }
-  Iterator end() const { return Iterator(_end); }
-  std::size_t size() const { return static_cast<std::size_t>(_end - _begin); }
-  bool empty() const { return _begin == _end; }
-
- private:
-  friend class JsonNode;
-  JsonValueRange(const Entry* begin, const Entry* end) : _begin(begin), _end(end) {}
+  JsonRange(const Entry* begin, const Entry* end) : _begin(begin), _end(end) {}
+  static JsonNode Item(const nlohmann::ordered_json* value) { return JsonNode(value); }
+  static JsonMember Item(const nlohmann::ordered_json::object_t::value_type* member) {
+    return {member->first, JsonNode(&member->second)};
+  }
   const Entry* _begin = nullptr;
   const Entry* _end = nullptr;
 };

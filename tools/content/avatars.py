@@ -11,6 +11,7 @@ import math
 import os
 
 import jsonout
+import raster
 
 AVATAR_SIZE = 128
 
@@ -46,104 +47,47 @@ AVATARS = [
 ]
 
 
-def _hex(colour):
-    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
-
-
-def _circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def _ellipse(cx, cy, rx, ry):
-    # Not an exact distance, but close enough near the edge for a one-pixel soft border.
-    k = min(rx, ry)
-    return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1.0) * k
-
-
-def _rounded_box(cx, cy, hw, hh, r):
-    def d(x, y):
-        qx = abs(x - cx) - hw + r
-        qy = abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def _union(*shapes):
-    return lambda x, y: min(s(x, y) for s in shapes)
-
-
-def _intersect(a, b):
-    return lambda x, y: max(a(x, y), b(x, y))
-
-
-def _subtract(shape, hole):
-    return lambda x, y: max(shape(x, y), -hole(x, y))
-
-
-def _render(size, layers):
-    """layers: (distance function, "#RRGGBB") painted in order over a clear picture."""
-    out = bytearray(size * size * 4)
-    for y in range(size):
-        for x in range(size):
-            px, py = x + 0.5, y + 0.5
-            r = g = b = a = 0.0
-            for shape, colour in layers:
-                cover = max(0.0, min(1.0, 0.5 - shape(px, py)))
-                if cover <= 0.0:
-                    continue
-                cr, cg, cb = _hex(colour)
-                keep = 1.0 - cover
-                na = cover + a * keep
-                r = (cr * cover + r * a * keep) / na
-                g = (cg * cover + g * a * keep) / na
-                b = (cb * cover + b * a * keep) / na
-                a = na
-            i = (y * size + x) * 4
-            out[i:i + 4] = bytes((round(r), round(g), round(b), round(a * 255)))
-    return bytes(out)
-
-
 def _hair(style, c):
     """The hair behind the head and the hair over it, for a head of radius 27 centred at (c, 54)."""
-    head_top = _circle(c, 50, 30)
-    cap = _subtract(head_top, _rounded_box(c, 70, 40, 22, 4))  # the top of a slightly larger head
+    head_top = raster.circle(c, 50, 30)
+    cap = raster.subtract(head_top, raster.rounded_box(c, 70, 40, 22, 4))  # the top of a slightly larger head
     if style == "short":
         return None, cap
     if style == "long":
-        return _rounded_box(c, 66, 32, 34, 24), cap
+        return raster.rounded_box(c, 66, 32, 34, 24), cap
     if style == "curly":
-        curls = [_circle(c + 26 * math.cos(a), 50 - 24 * math.sin(a), 10)
+        curls = [raster.circle(c + 26 * math.cos(a), 50 - 24 * math.sin(a), 10)
                  for a in (math.pi * k / 6 for k in range(7))]
-        return None, _union(cap, *curls)
+        return None, raster.union(cap, *curls)
     if style == "bun":
-        return _circle(c, 20, 13), cap
+        return raster.circle(c, 20, 13), cap
     return None, None  # bald
 
 
 def avatar(backdrop, shirt, skin, hair, style):
     c = AVATAR_SIZE / 2
-    frame = _circle(c, c, c - 1)
-    head = _circle(c, 54, 27)
+    frame = raster.circle(c, c, c - 1)
+    head = raster.circle(c, 54, 27)
     behind, over = _hair(style, c)
     layers = [(frame, backdrop)]
     if behind:
-        layers.append((_intersect(behind, frame), hair))
+        layers.append((raster.intersect(behind, frame), hair))
     layers += [
-        (_intersect(_ellipse(c, 132, 46, 40), frame), shirt),
-        (_rounded_box(c, 86, 9, 10, 4), skin),  # neck
+        (raster.intersect(raster.ellipse(c, 132, 46, 40), frame), shirt),
+        (raster.rounded_box(c, 86, 9, 10, 4), skin),  # neck
         (head, skin),
     ]
     if over:
         layers.append((over, hair))
     eye = "#2B2321"
     layers += [
-        (_circle(c - 10, 57, 3.2), eye),
-        (_circle(c + 10, 57, 3.2), eye),
+        (raster.circle(c - 10, 57, 3.2), eye),
+        (raster.circle(c + 10, 57, 3.2), eye),
         # A smile: the lower half of a thin ring.
-        (_intersect(lambda x, y: abs(math.hypot(x - c, y - 64) - 9) - 1.6,
+        (raster.intersect(lambda x, y: abs(math.hypot(x - c, y - 64) - 9) - 1.6,
                     lambda x, y: 66 - y), "#9A4A3A"),
     ]
-    return _render(AVATAR_SIZE, layers)
+    return raster.render(AVATAR_SIZE, layers)
 
 
 def write_all(root):

@@ -12,6 +12,7 @@ import math
 import os
 
 import jsonout
+import raster
 
 ROUND_SIZE = 128      # the circle and the dot
 PANEL_SIZE = 96       # the rounded rectangle that boxes and buttons slice
@@ -21,134 +22,47 @@ BAR_FILL = (296, 40)  # the star bar's fill at its own aspect, so filling cuts i
 FACE_SIZE = 256
 
 
-def _hex(colour):
-    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
-
-
-def _circle(cx, cy, r):
-    return lambda x, y: math.hypot(x - cx, y - cy) - r
-
-
-def _rounded_box(cx, cy, hw, hh, r):
-    def d(x, y):
-        qx = abs(x - cx) - hw + r
-        qy = abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return d
-
-
-def _capsule(ax, ay, bx, by, r):
-    dx, dy = bx - ax, by - ay
-    length2 = dx * dx + dy * dy
-
-    def d(x, y):
-        t = max(0.0, min(1.0, ((x - ax) * dx + (y - ay) * dy) / length2))
-        return math.hypot(x - ax - t * dx, y - ay - t * dy) - r
-    return d
-
-
-def _arc(cx, cy, radius, start, end, width):
-    """A stroke along a circle from angle `start` to `end` (radians, y down), with round ends."""
-    ends = [(cx + radius * math.cos(a), cy + radius * math.sin(a)) for a in (start, end)]
-
-    def d(x, y):
-        a = math.atan2(y - cy, x - cx)
-        if start <= a <= end or start <= a + 2 * math.pi <= end:
-            return abs(math.hypot(x - cx, y - cy) - radius) - width
-        return min(math.hypot(x - ex, y - ey) for ex, ey in ends) - width
-    return d
-
-
-def _polygon(points):
-    edges = list(zip(points, points[1:] + points[:1]))
-
-    def d(x, y):
-        best = float("inf")
-        inside = False
-        for (ax, ay), (bx, by) in edges:
-            ex, ey = bx - ax, by - ay
-            t = max(0.0, min(1.0, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey)))
-            best = min(best, math.hypot(x - ax - t * ex, y - ay - t * ey))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
-                inside = not inside
-        return -best if inside else best
-    return d
-
-
-def _union(*shapes):
-    return lambda x, y: min(s(x, y) for s in shapes)
-
-
-def _subtract(shape, hole):
-    return lambda x, y: max(shape(x, y), -hole(x, y))
-
-
-def _render(size, layers, height=None):
-    """layers: (distance function, "#RRGGBB", alpha) painted in order over a clear picture, `size`
-    wide and `height` (else `size`) tall."""
-    height = height or size
-    out = bytearray(size * height * 4)
-    for y in range(height):
-        for x in range(size):
-            px, py = x + 0.5, y + 0.5
-            r = g = b = a = 0.0
-            for shape, colour, alpha in layers:
-                cover = max(0.0, min(1.0, 0.5 - shape(px, py))) * alpha
-                if cover <= 0.0:
-                    continue
-                cr, cg, cb = _hex(colour)
-                keep = 1.0 - cover
-                na = cover + a * keep
-                r = (cr * cover + r * a * keep) / na
-                g = (cg * cover + g * a * keep) / na
-                b = (cb * cover + b * a * keep) / na
-                a = na
-            i = (y * size + x) * 4
-            out[i:i + 4] = bytes((round(r), round(g), round(b), round(a * 255)))
-    return bytes(out)
-
-
 def _star(cx, cy, outer, inner):
     points = []
     for k in range(10):
         radius = outer if k % 2 == 0 else inner
         angle = -math.pi / 2 + k * math.pi / 5
         points.append((cx + radius * math.cos(angle), cy + radius * math.sin(angle)))
-    return _polygon(points)
+    return raster.polygon(points)
 
 
 def _gear(c, outer, body, hole, teeth):
-    parts = [_circle(c, c, body)]
+    parts = [raster.circle(c, c, body)]
     for k in range(teeth):
         angle = k * 2 * math.pi / teeth
         reach = (outer + body) / 2 - 4
-        parts.append(_capsule(c + (body - 6) * math.cos(angle), c + (body - 6) * math.sin(angle),
+        parts.append(raster.capsule(c + (body - 6) * math.cos(angle), c + (body - 6) * math.sin(angle),
                               c + reach * math.cos(angle), c + reach * math.sin(angle), outer - reach))
-    return _subtract(_union(*parts), _circle(c, c, hole))
+    return raster.subtract(raster.union(*parts), raster.circle(c, c, hole))
 
 
 def _face(happy):
     s = FACE_SIZE
     c = s / 2
     skin, rim, ink = "#FFD23F", "#F2A61F", "#5B3A29"
-    layers = [(_circle(c, c, 120), rim, 1.0), (_circle(c, c, 110), skin, 1.0)]
+    layers = [(raster.circle(c, c, 120), rim, 1.0), (raster.circle(c, c, 110), skin, 1.0)]
     if happy:
         # Closed, smiling eyes, rosy cheeks and a wide open smile.
-        layers += [(_arc(88, 112, 22, math.pi * 1.1, math.pi * 1.9, 6), ink, 1.0),
-                   (_arc(168, 112, 22, math.pi * 1.1, math.pi * 1.9, 6), ink, 1.0),
-                   (_circle(70, 150, 18), "#FF7F9E", 0.55), (_circle(186, 150, 18), "#FF7F9E", 0.55)]
-        mouth = _subtract(_circle(c, 150, 56), _rounded_box(c, 118, 80, 34, 0))
-        layers += [(mouth, ink, 1.0), (_subtract(_circle(c, 196, 30), _subtract(_circle(c, 150, 80),
-                                                                            _circle(c, 150, 48))),
+        layers += [(raster.arc(88, 112, 22, math.pi * 1.1, math.pi * 1.9, 6), ink, 1.0),
+                   (raster.arc(168, 112, 22, math.pi * 1.1, math.pi * 1.9, 6), ink, 1.0),
+                   (raster.circle(70, 150, 18), "#FF7F9E", 0.55), (raster.circle(186, 150, 18), "#FF7F9E", 0.55)]
+        mouth = raster.subtract(raster.circle(c, 150, 56), raster.rounded_box(c, 118, 80, 34, 0))
+        layers += [(mouth, ink, 1.0), (raster.subtract(raster.circle(c, 196, 30), raster.subtract(raster.circle(c, 150, 80),
+                                                                            raster.circle(c, 150, 48))),
                                        "#FF6F7F", 1.0)]
     else:
         # Open eyes under sloping brows, a frown and a tear.
-        layers += [(_circle(92, 118, 14), ink, 1.0), (_circle(164, 118, 14), ink, 1.0),
-                   (_capsule(70, 86, 106, 76, 6), ink, 1.0), (_capsule(150, 76, 186, 86, 6), ink, 1.0),
-                   (_arc(c, 214, 46, math.pi * 1.2, math.pi * 1.8, 8), ink, 1.0),
-                   (_union(_circle(182, 160, 14), _polygon([(169, 155), (195, 155), (182, 132)])),
+        layers += [(raster.circle(92, 118, 14), ink, 1.0), (raster.circle(164, 118, 14), ink, 1.0),
+                   (raster.capsule(70, 86, 106, 76, 6), ink, 1.0), (raster.capsule(150, 76, 186, 86, 6), ink, 1.0),
+                   (raster.arc(c, 214, 46, math.pi * 1.2, math.pi * 1.8, 8), ink, 1.0),
+                   (raster.union(raster.circle(182, 160, 14), raster.polygon([(169, 155), (195, 155), (182, 132)])),
                     "#5AB4F0", 1.0)]
-    return _render(s, layers)
+    return raster.render(s, layers)
 
 
 def pictures():
@@ -158,19 +72,19 @@ def pictures():
     p = PANEL_SIZE / 2
     w, h = BAR_FILL
     return {
-        "BarFill": ((w, h), _render(w, [(_rounded_box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, h / 2 - 1), "#FFFFFF",
+        "BarFill": ((w, h), raster.render(w, [(raster.rounded_box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, h / 2 - 1), "#FFFFFF",
                                           1.0)], h)),
-        "Circle": (ROUND_SIZE, _render(ROUND_SIZE, [(_circle(r, r, r - 1), "#FFFFFF", 1.0)])),
-        "Panel": (PANEL_SIZE, _render(PANEL_SIZE, [(_rounded_box(p, p, p - 1, p - 1, PANEL_RADIUS),
+        "Circle": (ROUND_SIZE, raster.render(ROUND_SIZE, [(raster.circle(r, r, r - 1), "#FFFFFF", 1.0)])),
+        "Panel": (PANEL_SIZE, raster.render(PANEL_SIZE, [(raster.rounded_box(p, p, p - 1, p - 1, PANEL_RADIUS),
                                                     "#FFFFFF", 1.0)])),
-        "Star": (ICON_SIZE, _render(ICON_SIZE, [(_star(i, i + 6, 62, 27), "#E89B0C", 1.0),
+        "Star": (ICON_SIZE, raster.render(ICON_SIZE, [(_star(i, i + 6, 62, 27), "#E89B0C", 1.0),
                                                 (_star(i, i + 6, 50, 21), "#FFD23F", 1.0)])),
-        "Coin": (ICON_SIZE, _render(ICON_SIZE, [(_circle(i, i, 62), "#D9900B", 1.0),
-                                                (_circle(i, i, 52), "#FFC83D", 1.0),
+        "Coin": (ICON_SIZE, raster.render(ICON_SIZE, [(raster.circle(i, i, 62), "#D9900B", 1.0),
+                                                (raster.circle(i, i, 52), "#FFC83D", 1.0),
                                                 (_star(i, i + 3, 30, 13), "#F5A623", 1.0)])),
-        "Gear": (ICON_SIZE, _render(ICON_SIZE, [(_gear(i, 60, 44, 18, 8), "#FFFFFF", 1.0)])),
-        "Cross": (ICON_SIZE, _render(ICON_SIZE, [(_union(_capsule(30, 30, 98, 98, 11),
-                                                         _capsule(98, 30, 30, 98, 11)), "#FFFFFF", 1.0)])),
+        "Gear": (ICON_SIZE, raster.render(ICON_SIZE, [(_gear(i, 60, 44, 18, 8), "#FFFFFF", 1.0)])),
+        "Cross": (ICON_SIZE, raster.render(ICON_SIZE, [(raster.union(raster.capsule(30, 30, 98, 98, 11),
+                                                         raster.capsule(98, 30, 30, 98, 11)), "#FFFFFF", 1.0)])),
         "FaceHappy": (FACE_SIZE, _face(True)),
         "FaceSad": (FACE_SIZE, _face(False)),
     }
