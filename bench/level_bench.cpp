@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -121,6 +122,11 @@ void BM_BuildEachLevel(benchmark::State& state) {
   state.counters["worst_level"] = static_cast<double>(worstLevel - perLevel.begin() + 1);
   state.counters["slowest_single_ms"] = slowest;
   state.counters["allocs_per_call"] = static_cast<double>(allocations) / static_cast<double>(builds);
+  // Each level's own mean, so a change can be judged level by level and not only by the worst one.
+  for (std::size_t i = 0; i < perLevel.size(); ++i) {
+    const std::string label = (i < 9 ? "L0" : "L") + std::to_string(i + 1) + "_ms";
+    state.counters[label] = perLevel[i];
+  }
 }
 BENCHMARK(BM_BuildEachLevel)->Name("Level/build_each_level")->Unit(benchmark::kMicrosecond)->Iterations(200);
 

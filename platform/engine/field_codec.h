@@ -9,6 +9,7 @@
 // object and component references as "#path" (relative to the object holding the field) or "#/path"
 // (relative to the template root); asset references as "@path" under the content root.
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -74,6 +75,20 @@ void ForEachPublicMember(Fn&& fn) {
   }
 }
 
+// "path[i]" and "path.member", written in place over what follows the first `base` characters.
+inline void AppendIndex(std::string& path, std::size_t index) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof(digits), index).ptr;
+  path += '[';
+  path.append(digits, end);
+  path += ']';
+}
+inline void SetMemberPath(std::string& path, std::size_t base, std::string_view member) {
+  path.resize(base);
+  if (base != 0) path += '.';
+  path += member;
+}
+
 }  // namespace detail
 
 template <typename E>
@@ -90,7 +105,9 @@ struct FieldContext {
   // bad member does not discard its siblings.
   void (*report)(const FieldContext&, std::string_view path, std::string_view problem) = nullptr;
   const void* reportState = nullptr;
-  std::string path;  // dotted field path of the value being read
+  // Dotted field path of the value being read. A codec reading nested values appends to it and cuts
+  // it back to its old length when done, never replaces it, so lists and structs need not copy it.
+  std::string path;
 };
 
 void ReportFieldProblem(const FieldContext& ctx, std::string_view problem);
@@ -260,11 +277,14 @@ struct FieldCodec<std::vector<T>> {
     }
     std::vector<T> items;
     items.reserve(j.size());
-    const std::string base = ctx.path;
+    // Item paths are written over the end of the field's own, so a list does not build a string
+    // per item.
+    const std::size_t base = ctx.path.size();
     for (std::size_t i = 0; i < j.size(); ++i) {
       T item{};
       std::string itemProblem;
-      ctx.path = base + "[" + std::to_string(i) + "]";
+      ctx.path.resize(base);
+      detail::AppendIndex(ctx.path, i);
       if (FieldCodec<T>::Read(j[i], item, ctx, itemProblem)) {
         items.push_back(std::move(item));
       } else {
@@ -273,7 +293,7 @@ struct FieldCodec<std::vector<T>> {
         items.push_back(T{});
       }
     }
-    ctx.path = base;
+    ctx.path.resize(base);
     v = std::move(items);
     return true;
   }
@@ -294,7 +314,7 @@ struct FieldCodec<T,
       problem = std::string("expected an object, found ") + std::string(JsonTypeName(j));
       return false;
     }
-    const std::string base = ctx.path;
+    const std::size_t base = ctx.path.size();
     for (auto it = j.begin(); it != j.end(); ++it) {
       bool known = false;
       detail::ForEachPublicMember<T>([&](auto d) {
@@ -304,18 +324,18 @@ struct FieldCodec<T,
         using M = std::remove_cvref_t<decltype(v.*D::pointer)>;
         if constexpr (HasFieldCodec<M>) {
           std::string memberProblem;
-          ctx.path = base.empty() ? std::string(D::name) : base + "." + D::name;
+          detail::SetMemberPath(ctx.path, base, D::name);
           if (!FieldCodec<M>::Read(it.value(), v.*D::pointer, ctx, memberProblem)) {
             ReportFieldProblem(ctx, memberProblem);
           }
         }
       });
       if (!known) {
-        ctx.path = base.empty() ? it.key() : base + "." + it.key();
+        detail::SetMemberPath(ctx.path, base, it.key());
         ReportFieldProblem(ctx, "unknown field");
       }
     }
-    ctx.path = base;
+    ctx.path.resize(base);
     return true;
   }
   static Json Write(const T& v) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -13,6 +14,11 @@
 namespace vowline::engine {
 namespace {
 
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Cache {
   std::filesystem::path root;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets;
@@ -20,7 +26,7 @@ struct Cache {
   // Names already found on disk. Templates name the same few assets thousands of times per level,
   // and asking the file system each time cost more than building the level; a name that was not
   // found is asked again, so a file written later is still seen.
-  std::map<std::string, std::filesystem::path, std::less<>> resolved;
+  std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> resolved;
 };
 
 Cache& State() {
@@ -57,13 +63,20 @@ std::filesystem::path Resources::DefaultContentRoot() {
   return std::filesystem::current_path() / "content";
 }
 
-std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) {
+const std::filesystem::path* Resources::Found(std::string_view name) {
   auto& resolved = State().resolved;
-  if (auto it = resolved.find(name); it != resolved.end()) return it->second;
+  if (auto it = resolved.find(name); it != resolved.end()) return &it->second;
   auto found = ResolveOnDisk(name);
-  if (found) resolved.emplace(std::string(name), *found);
-  return found;
+  if (!found) return nullptr;
+  return &resolved.emplace(std::string(name), std::move(*found)).first->second;
 }
+
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) {
+  if (const auto* file = Found(name)) return *file;
+  return std::nullopt;
+}
+
+bool Resources::Exists(std::string_view name) { return Found(name) != nullptr; }
 
 std::optional<std::filesystem::path> Resources::ResolveOnDisk(std::string_view name) {
   const std::filesystem::path relative(name);
@@ -183,6 +196,11 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view name) {
   auto asset = std::make_shared<const Template>(std::string(name), *json);
   Store(key, asset);
   return asset;
+}
+
+std::shared_ptr<const Template> Resources::FindLoadedTemplate(std::string_view name) {
+  return std::static_pointer_cast<const Template>(
+      Cached({std::type_index(typeid(Template)), std::string(name)}));
 }
 
 std::size_t Resources::UnloadUnusedAssets() {

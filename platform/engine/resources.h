@@ -36,11 +36,15 @@ class Resources {
   // The file a name refers to, or nothing when the name is absolute, climbs out of the content root,
   // or matches no file.
   static std::optional<std::filesystem::path> Resolve(std::string_view name);
+  // Whether Resolve would find a file, without copying its path: for checks made once per field.
+  static bool Exists(std::string_view name);
 
   static std::shared_ptr<const TextAsset> LoadText(std::string_view name);
   // Parses a JSON resource; a file that is not valid JSON gives one error line with its position.
   static std::shared_ptr<const Json> LoadJson(std::string_view name);
   static std::shared_ptr<const Template> LoadTemplate(std::string_view name);
+  // The template already loaded under `name`, or null; never reads the disk and never logs.
+  static std::shared_ptr<const Template> FindLoadedTemplate(std::string_view name);
   // A data asset: a JSON object read into a described struct. Problems with single fields are
   // logged and leave those fields at their defaults.
   template <typename T>
@@ -51,6 +55,8 @@ class Resources {
 
  private:
   static std::optional<std::filesystem::path> ResolveOnDisk(std::string_view name);
+  // The cached file for a name, finding it on disk the first time; null when there is none.
+  static const std::filesystem::path* Found(std::string_view name);
   // Resolves and reads a resource file, logging why when it cannot.
   static std::optional<std::pair<std::filesystem::path, std::string>> ReadResource(std::string_view name);
   using Key = std::pair<std::type_index, std::string>;
@@ -103,7 +109,7 @@ struct FieldCodec<Asset<T>> {
       return false;
     }
     const std::string path = j.get<std::string>().substr(1);
-    if (!Resources::Resolve(path)) {
+    if (!Resources::Exists(path)) {
       // Said here rather than by the loader, so a dangling reference is one line naming the field.
       problem = "asset @" + path + " not found under the content root";
       return false;

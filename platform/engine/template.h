@@ -21,6 +21,8 @@
 
 namespace vowline::engine {
 
+struct TemplatePlan;
+
 class Template {
  public:
   Template(std::string name, Json root) : _name(std::move(name)), _root(std::move(root)) {}
@@ -31,8 +33,10 @@ class Template {
   const Json& Root() const { return _root; }
 
  private:
+  friend class World;
   std::string _name;
   Json _root;
+  mutable std::shared_ptr<const TemplatePlan> _plan;
 };
 
 }  // namespace vowline::engine

@@ -223,7 +223,7 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
     return false;
   }
   const std::string path = j.get<std::string>().substr(1);
-  if (!Resources::Resolve(path)) {
+  if (!Resources::Exists(path)) {
     problem = "material @" + path + " not found under the content root";
     return false;
   }

@@ -122,7 +122,7 @@ bool FieldCodec<std::shared_ptr<const Mesh>>::Read(const Json& j, std::shared_pt
     return v != nullptr;
   }
   const std::string path = text.substr(1);
-  if (!Resources::Resolve(path)) {
+  if (!Resources::Exists(path)) {
     problem = "mesh @" + path + " not found under the content root";
     return false;
   }

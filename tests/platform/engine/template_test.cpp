@@ -65,12 +65,15 @@ class Probe : public Component {
 
   int awakeCalls = 0;
   int enableCalls = 0;
+  static inline int awakeSequence = 0;
+  int awakeIndex = -1;  // across all probes, to compare the order hooks ran in
   int countSeenInAwake = -1;
   bool targetSeenInAwake = false;
 
  protected:
   void Awake() override {
     ++awakeCalls;
+    awakeIndex = awakeSequence++;
     countSeenInAwake = count;
     targetSeenInAwake = static_cast<bool>(target);
   }
@@ -528,6 +531,139 @@ TEST_F(TemplateTest, AssetFieldsLoadFromTheContentRoot) {
   Step();
   EXPECT_EQ(Resources::UnloadUnusedAssets(), held);
   EXPECT_EQ(Resources::LoadedAssetCount(), 0u);
+}
+
+// What a copy is, in one line per object: pose, flags, components, probe fields, where references
+// point (relative to the copy) and the order Awake ran in (relative to the copy's first).
+std::string Describe(Object& object, Object& root, int firstAwake) {
+  const auto where = [&](const Object* o) -> std::string {
+    if (!o) return "-";
+    std::string path;
+    for (const Object* p = o; p && p != &root; p = p->Parent()) path = "/" + p->Name() + path;
+    return path.empty() ? "." : path;
+  };
+  const Transform& t = object.GetTransform();
+  std::string line = where(&object) + " L" + std::to_string(object.Layer()) +
+                     (object.ActiveSelf() ? " on" : " off") + " p" + std::to_string(t.LocalPosition().x) +
+                     "," + std::to_string(t.LocalPosition().y) + " r" + std::to_string(t.LocalRotation().w) +
+                     "," + std::to_string(t.LocalRotation().z) + " s" + std::to_string(t.LocalScale().x);
+  for (const auto& c : object.Components()) {
+    line += std::string(" [") + std::string(ReflectionRegistry::ComponentTypeName(*c)) +
+            (c->Enabled() ? "" : " disabled");
+    if (const auto* probe = dynamic_cast<const Probe*>(c.get())) {
+      line += " count=" + std::to_string(probe->count) + " target=" + where(probe->target.Get()) +
+              " root=" + where(probe->rootTarget.Get()) +
+              " marker=" + where(probe->marker ? &probe->marker->GetObject() : nullptr) +
+              " awake=" + std::to_string(probe->awakeIndex < 0 ? -1 : probe->awakeIndex - firstAwake) +
+              " prefab=" + probe->prefab.path;
+    }
+    line += "]";
+  }
+  line += "\n";
+  for (std::size_t i = 0; i < t.ChildCount(); ++i)
+    line += Describe(t.GetChild(i)->GetObject(), root, firstAwake);
+  return line;
+}
+
+TEST_F(TemplateTest, EveryCopyIsBuiltAsTheFirstWas) {
+  Write("Props/Tree.json", R"({"name": "Tree", "position": [9, 9, 9], "layer": 2, "active": false,
+    "components": [{"type": "Probe", "fields": {"target": "#/Leaf", "count": 11}}],
+    "children": [{"name": "Leaf", "components": [{"type": "Marker", "fields": {"id": 1}}]}]})");
+  Write("Props/Rock.json", R"({"name": "Rock"})");
+  auto parsed = Template::Parse(R"({"name": "Park", "layer": 4, "children": [
+    {"template": "@Props/Tree", "name": "Oak", "active": true, "position": [1, 2, 3], "scale": [2, 2, 2],
+     "components": [{"type": "Marker", "fields": {"id": 7}},
+                    {"type": "Probe", "enabled": false,
+                     "fields": {"marker": "#", "rootTarget": "#/Bench", "prefab": "@Props/Rock"}}],
+     "children": [{"name": "Nest", "rotation": [0, 0, 90]}]},
+    {"template": "@Props/Tree", "name": "Ash", "layer": 3},
+    {"name": "Bench", "active": false, "active": true,
+     "components": [{"type": "Probe", "fields": {"target": "#/Oak/Leaf", "count": 5}}]},
+    {}
+  ]})",
+                                "Test");
+  ASSERT_NE(parsed, nullptr);
+  std::vector<std::string> copies;
+  Object* parent = &World().CreateObject("Parent");
+  for (int i = 0; i < 3; ++i) {
+    const int firstAwake = Probe::awakeSequence;
+    Object* root = World().Instantiate(*parsed, i == 1 ? parent : nullptr);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Parent(), i == 1 ? parent : nullptr);
+    copies.push_back(Describe(*root, *root, firstAwake));
+  }
+  // A copy of the template object builds on its own, once the one it was copied from is gone.
+  Template copied = *parsed;
+  parsed.reset();
+  const int firstAwake = Probe::awakeSequence;
+  Object* last = World().Instantiate(copied);
+  ASSERT_NE(last, nullptr);
+  copies.push_back(Describe(*last, *last, firstAwake));
+
+  EXPECT_TRUE(Problems().empty()) << Problems().front();
+  EXPECT_NE(copies[0].find("/Oak L2 on"), std::string::npos) << copies[0];
+  EXPECT_NE(copies[0].find("/Ash L3 off"), std::string::npos) << copies[0];
+  EXPECT_NE(
+      copies[0].find("[Probe disabled count=0 target=- root=/Bench marker=/Oak awake=1 prefab=Props/Rock]"),
+      std::string::npos)
+      << copies[0];
+  EXPECT_NE(copies[0].find("/Object L0 on"), std::string::npos) << copies[0];
+  for (std::size_t i = 1; i < copies.size(); ++i) EXPECT_EQ(copies[i], copies[0]) << "copy " << i;
+}
+
+// Lines for bad content are the same for every copy, whether the template has node problems (copied
+// from the document) or only field problems (copied from its compiled steps).
+TEST_F(TemplateTest, EveryCopyReportsTheSameLines) {
+  Write("Broken.json", "{\"name\": \"B\",");
+  const struct {
+    const char* text;
+    std::size_t lines;
+  } cases[] = {
+      {R"({"name": "Root", "components": [{"type": "Probe", "fields": {"count": "x", "nope": 1,
+         "target": "#Missing", "waves": [{"hp": 1, "bad": 2}]}}]})",
+       4},
+      {R"({"name": "Root", "colour": 1, "children": [{"template": "@Broken"}, {"template": "@Broken"},
+         {"name": "Kid", "components": [{"type": "Nope"}, {"type": "Probe", "fields": {"count": 1.5}}]}]})",
+       7},
+  };
+  for (const auto& c : cases) {
+    auto parsed = Template::Parse(c.text, "Test");
+    ASSERT_NE(parsed, nullptr);
+    std::vector<std::vector<std::string>> rounds;
+    for (int i = 0; i < 3; ++i) {
+      log.Clear();
+      ASSERT_NE(World().Instantiate(*parsed), nullptr);
+      rounds.push_back(Problems());
+    }
+    EXPECT_EQ(rounds[0].size(), c.lines) << c.text << "\n" << ::testing::PrintToString(rounds[0]);
+    EXPECT_EQ(rounds[1], rounds[0]) << c.text;
+    EXPECT_EQ(rounds[2], rounds[0]) << c.text;
+  }
+}
+
+TEST_F(TemplateTest, CopiesFollowIncludesReloadedAndTypesRegisteredAgain) {
+  Write("Props/Tree.json", R"({"name": "Tree", "components": [{"type": "Probe", "fields": {"count": 1}}]})");
+  auto park = Template::Parse(R"({"name": "Park", "children": [{"template": "@Props/Tree"}]})", "Test");
+  ASSERT_NE(park, nullptr);
+  EXPECT_EQ(ProbeAt(World().Instantiate(*park), "Tree")->count, 1);
+
+  // Once unloaded, an include is read again from disk, as a copy of the document would read it.
+  Write("Props/Tree.json", R"({"name": "Tree", "components": [{"type": "Probe", "fields": {"count": 2}}]})");
+  Resources::UnloadUnusedAssets();
+  EXPECT_EQ(ProbeAt(World().Instantiate(*park), "Tree")->count, 2);
+
+  ReflectionRegistry::ClearForTests();
+  Object* bare = World().Instantiate(*park);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(ProbeAt(bare, "Tree"), nullptr);
+  EXPECT_TRUE(log.Contains(LogSeverity::Error, "Props/Tree.json: Tree: unknown component type 'Probe'"))
+      << ::testing::PrintToString(Problems());
+
+  ReflectionRegistry::RegisterComponent<Probe>("Probe");
+  ReflectionRegistry::RegisterComponent<Marker>("Marker");
+  Probe* again = ProbeAt(World().Instantiate(*park), "Tree");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->count, 2);
 }
 
 }  // namespace
