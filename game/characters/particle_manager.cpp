@@ -10,7 +10,18 @@ void Play(const engine::Ref<engine::ParticleSystem>& system) {
 void Stop(const engine::Ref<engine::ParticleSystem>& system) {
   if (engine::ParticleSystem* p = system.Get()) p->Stop();
 }
+// A play that is stopped at once sizes the effect's particle store and shows nothing.
+void Prepare(const engine::Ref<engine::ParticleSystem>& system) {
+  engine::ParticleSystem* p = system.Get();
+  if (!p || p->IsPlaying()) return;
+  p->Play();
+  p->Stop();
+}
 }  // namespace
+
+void ParticleManager::Start() {
+  for (const auto* system : {&badSmellParticle, &badFootPrintParticle, &goodSmellParticle}) Prepare(*system);
+}
 
 void ParticleManager::StartBadSmell() {
   Stop(goodSmellParticle);

@@ -1,6 +1,7 @@
 #pragma once
 // A character's smell and footprint effects. The two smells take turns: starting one stops the
-// other, so a character never gives off both. The footprint trail plays on its own.
+// other, so a character never gives off both. The footprint trail plays on its own. The effects' particle
+// stores are sized when the character starts, so the first smell in play does not allocate.
 
 #include <boost/describe.hpp>
 
@@ -19,6 +20,9 @@ class ParticleManager : public engine::Component {
   void StartBadSmell();
   void StartGoodSmell();
   void StartBadFootPrint();
+
+ protected:
+  void Start() override;
 };
 
 BOOST_DESCRIBE_STRUCT(ParticleManager, (engine::Component),

@@ -1,6 +1,9 @@
 #include "game/characters/player_collision_detector.h"
 
-#include <string>
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
 
 #include "game/road/collectible_base.h"
 #include "game/road/collectible_item_base.h"
@@ -10,6 +13,19 @@
 #include "platform/engine/object.h"
 
 namespace vowline::game {
+
+namespace {
+
+// "<prefix><id>", formatted on the stack: these lines are written in the frame of a pick-up or a gate
+// pass, which must not allocate.
+void LogWithId(std::string_view prefix, int id) {
+  char line[64];
+  std::memcpy(line, prefix.data(), prefix.size());
+  char* end = std::to_chars(line + prefix.size(), line + sizeof line, id).ptr;
+  engine::Log::Info(std::string_view(line, static_cast<std::size_t>(end - line)));
+}
+
+}  // namespace
 
 void PlayerCollisionDetector::OnTriggerEnter(engine::Collider& other) {
   engine::Object& entered = other.GetObject();
@@ -21,7 +37,7 @@ void PlayerCollisionDetector::OnTriggerEnter(engine::Collider& other) {
       CollectibleItemBase* item = entered.GetComponent<CollectibleItemBase>();
       if (!item) return;
       const CollectibleBase* collectible = item->GetCollectible();
-      engine::Log::Info("Item Collected -> " + std::to_string(collectible ? collectible->ID() : -1));
+      LogWithId("Item Collected -> ", collectible ? collectible->ID() : -1);
       item->Collect();
       OnCollectibleCollected.Raise(*item);
       return;
@@ -29,7 +45,7 @@ void PlayerCollisionDetector::OnTriggerEnter(engine::Collider& other) {
     case kGateLayer: {
       GateBase* gate = entered.GetComponent<GateBase>();
       if (!gate) return;
-      engine::Log::Info("Passed from gate -> " + std::to_string(gate->ID()));
+      LogWithId("Passed from gate -> ", gate->ID());
       gate->Pass();
       OnPassedFromGate.Raise(*gate);
       return;

@@ -41,6 +41,10 @@ class FinishController : public StageBase {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // Scratch for a platform's looks, sized when the piece is made: a gate pass must not allocate.
+  std::vector<PlatformAccessoriesType*> _looks;
 };
 
 }  // namespace vowline::game

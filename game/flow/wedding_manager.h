@@ -9,12 +9,20 @@
 // edges, chair rows every 5 units from 10.5 on both sides, and a theme decoration every 17 units
 // from 2.5 beyond the chairs.
 //
+// The props are made ahead: every level build tops up one set of each kind for its wedding road, kept
+// hidden below the manager, and a new level takes the props back rather than destroying them, so a
+// gate pass only places, dresses and drops props. A second gate of a kind in one level makes the
+// extra set there and then.
+//
 // Template shape (the platforms below it are gathered when it is made):
 //   { "name": "WeddingManager", "components": [ { "type": "WeddingManager", "fields": {
 //       "flowerTemplate": "@Templates/Wedding/Flower", "chairTemplate": "@Templates/Wedding/Chair",
 //       "DecorationsTemplate": "@Templates/Wedding/Decoration" } } ],
 //     "children": [ { "name": "CakePlatform", "components": [ PlatformGroupType ], ... } ] }
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -29,7 +37,6 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
 #include "platform/engine/resources.h"
-#include "platform/engine/routine.h"
 #include "platform/engine/template.h"
 
 namespace vowline::game {
@@ -64,7 +71,7 @@ class WeddingManager : public engine::Component {
   std::vector<engine::Ref<StageBase>> weddingStages;
   // Every platform below the manager, inactive ones included, gathered when it is made.
   std::vector<engine::Ref<PlatformGroupType>> groups;
-  // Every prop made for the current level.
+  // Every prop laid for the current level.
   std::vector<engine::Ref<engine::Object>> activeProps;
 
   // Takes the new level's wedding road and finish piece, stands at the road's start facing along
@@ -74,7 +81,8 @@ class WeddingManager : public engine::Component {
   // A gate the man passed: the platforms take its looks, and flowers, chairs and theme decorations
   // add props. Nothing made for earlier gates of the level is removed.
   void GatePassed(GroupType groupType, GameManager::GameTheme doorType, bool isGood);
-  // Destroys every prop and switches off every look below the manager's platforms.
+  // Takes every prop back (hidden, kept for the next level) and switches off every look below the
+  // manager's platforms.
   void ClearProps();
   // The total length of the wedding road.
   float GetWeddingRoadDisance() const;
@@ -87,8 +95,20 @@ class WeddingManager : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
+  enum PropKind : std::uint8_t { kFlower, kChair, kDecoration, kPropKinds };
+  // One set of props dropping in: `count` props of activeProps from `begin`, the next to drop at
+  // `next` (counted within the set) once the game time reaches `until` after frame `frame`.
+  struct Drop {
+    std::size_t begin = 0;
+    std::size_t count = 0;
+    std::size_t next = 0;
+    double until = 0.0;
+    std::int64_t frame = 0;
+  };
   struct RowFrame {
     glm::vec3 start{0.0f};    // S: the wedding road's start
     glm::vec3 forward{0.0f};  // F
@@ -97,16 +117,31 @@ class WeddingManager : public engine::Component {
   };
   // False (logged) while there is no wedding road to lay rows along.
   bool GetRowFrame(RowFrame& frame) const;
-  // One prop of `source` at `position` with no rotation, added to `made`; skipped (logged) when
-  // the template yields nothing.
-  void MakeProp(const engine::Template& source, const glm::vec3& position,
-                std::vector<engine::Ref<engine::Object>>& made);
-  // The new props take their looks, join activeProps and drop in.
-  void FinishProps(std::vector<engine::Ref<engine::Object>> made, GameManager::GameTheme doorType,
-                   bool isGood);
+  const engine::Asset<engine::Template>& TemplateOf(PropKind kind) const;
+  // How many props of each kind one gate lays along a wedding road of length `length`.
+  std::array<std::size_t, kPropKinds> SetSizes(float length) const;
+  // Tops the hidden props up to one set of each kind for the current wedding road.
+  void PrepareProps();
+  // A new shown prop of `kind`: a hidden one when there is one, otherwise a new copy; null (logged)
+  // when the template yields nothing.
+  engine::Object* TakeProp(PropKind kind);
+  // One prop of `kind` at `position` with no rotation, joining activeProps.
+  void MakeProp(PropKind kind, const glm::vec3& position);
+  // The props laid from `begin` on take their looks and drop in.
+  void FinishProps(std::size_t begin, GameManager::GameTheme doorType, bool isGood);
+  // Every look at `root` or below, inactive ones included, off; then those of (doorType, isGood) on.
+  void SelectLooks(engine::Object& root, GameManager::GameTheme doorType, bool isGood);
   // Props from the first one level with or beyond a character drop in by pairs; those before it
   // are already behind the character and stay where they stand.
-  engine::Routine OpeningEffect(std::vector<engine::Ref<engine::Object>> props);
+  void StartDrop(std::size_t begin, std::size_t count);
+  // Drops the next pair; false once the set has all dropped in.
+  bool AdvanceDrop(Drop& drop);
+
+  std::array<std::vector<engine::Ref<engine::Object>>, kPropKinds> _hidden;
+  std::array<const engine::Template*, kPropKinds> _hiddenSource{};
+  std::vector<PropKind> _activeKinds;  // the kind of each of activeProps
+  std::vector<Drop> _drops;
+  std::vector<PlatformAccessoriesType*> _looks;  // scratch, sized ahead
 };
 
 }  // namespace vowline::game

@@ -82,6 +82,13 @@ WorldShape CapsuleCollider::GetWorldShape() const {
 void PhysicsScene::Add(Collider& collider) {
   if (std::find(_colliders.begin(), _colliders.end(), &collider) == _colliders.end())
     _colliders.push_back(&collider);
+  // Sized while colliders arrive (a scene or a level being built), so the step that first meets more
+  // overlaps at once than before (a pick-up beside a road trigger) does not allocate.
+  constexpr std::size_t kContactsAhead = 64;
+  if (_contacts.capacity() < kContactsAhead) {
+    _contacts.reserve(kContactsAhead);
+    _entered.reserve(kContactsAhead);
+  }
 }
 
 void PhysicsScene::Remove(Collider& collider) {

@@ -107,12 +107,18 @@ void World::RunPendingStarts() {
   // component that spawns a copy of itself in every Start from hanging the frame.
   for (int round = 0; round < 8 && !_pendingStarts.empty(); ++round) {
     std::swap(_pendingStarts, _pendingStartScratch);
+    // The two lists trade places every round; both keep the larger size, so the handful of starts a
+    // play frame queues (a shown effect) never finds the smaller one full.
+    if (_pendingStarts.capacity() < _pendingStartScratch.capacity())
+      _pendingStarts.reserve(_pendingStartScratch.capacity());
     _hookScratch.clear();
     for (HandleId h : _pendingStartScratch) {
       if (auto* c = static_cast<Component*>(HandleTable::Resolve(h))) _hookScratch.push_back(c);
     }
     _pendingStartScratch.clear();
-    std::stable_sort(_hookScratch.begin(), _hookScratch.end(), RunsBefore);
+    // RunsBefore is a total order (ties go by creation), so an in-place sort gives what a stable one
+    // would, without the temporary buffer: starts come in play frames too (a shown effect's first).
+    std::sort(_hookScratch.begin(), _hookScratch.end(), RunsBefore);
     for (Component* c : _hookScratch) _pendingStartScratch.push_back(c->Handle());
     for (HandleId h : _pendingStartScratch) {
       auto* c = static_cast<Component*>(HandleTable::Resolve(h));

@@ -1,5 +1,7 @@
 #include "game/flow/wedding_manager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/platform_accessories.h"
 #include "game/flow/runtime_level_creator.h"
+#include "platform/engine/alloc_stats.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/template.h"
 #include "platform/engine/world.h"
@@ -281,27 +284,67 @@ TEST_F(WeddingManagerTest, PropsDropInByPairsFromTheFirstOneLevelWithTheCharacte
   }
 }
 
-TEST_F(WeddingManagerTest, ReInitialisingClearsThePropsAndThePlatformLooks) {
+TEST_F(WeddingManagerTest, ReInitialisingTakesThePropsBackAndClearsThePlatformLooks) {
   InitBentRoad();
   wedding->GatePassed(GroupType::Flower, Theme::Classic, true);
   wedding->GatePassed(GroupType::Cake, Theme::Beach, false);
   std::vector<engine::Ref<engine::Object>> props = wedding->activeProps;
   ASSERT_EQ(props.size(), 10u);
 
-  // A new level, while the props are still dropping in.
+  // A new level, while the props are still dropping in: they are hidden and stay still.
   wedding->InitWeddingManager({Stage({{10, 0, 0}, {10, 0, -20}})}, finish);
   EXPECT_TRUE(wedding->activeProps.empty());
   for (const char* platform : {"Flowers", "Cake", "MoreFlowers", "Chairs"})
     EXPECT_TRUE(OpenLooks(*wedding->GetObject().Find(platform)).empty()) << platform;
   EXPECT_TRUE(Near(wedding->GetTransform().Forward(), {0, 0, -1}));
+  std::vector<float> heights;
+  for (const auto& prop : props) heights.push_back(prop->GetTransform().Position().y);
   Step(60);
-  for (const auto& prop : props) EXPECT_FALSE(prop);
+  for (std::size_t i = 0; i < props.size(); ++i) {
+    ASSERT_TRUE(props[i]);
+    EXPECT_FALSE(props[i]->ActiveSelf());
+    EXPECT_EQ(props[i]->GetTransform().Position().y, heights[i]) << "no drop moves a hidden prop";
+  }
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
 
-  // The next level's rows start from its own road.
+  // The next level's rows start from its own road, and its first gate of a kind makes no prop: the
+  // build made them, the old ones among them.
+  const std::size_t objects = World().ObjectCount();
   wedding->GatePassed(GroupType::Flower, Theme::Classic, true);
+  EXPECT_EQ(World().ObjectCount(), objects);
+  ASSERT_EQ(wedding->activeProps.size(), 20u);
+  for (const auto& prop : props)
+    EXPECT_NE(std::find(wedding->activeProps.begin(), wedding->activeProps.end(), prop),
+              wedding->activeProps.end());
   Step(60);
   EXPECT_TRUE(Near(Positions().front(), {10 + 3.5f, 0.2f, -0.5f}));
+  for (const auto& prop : wedding->activeProps) {
+    EXPECT_TRUE(prop->ActiveSelf());
+    EXPECT_EQ(OpenLooks(*prop), std::vector<std::string>{"ClassicGood"});
+  }
+}
+
+TEST_F(WeddingManagerTest, TheNextLevelsGatePassesAndTheirDropsAllocateNothing) {
+  const auto passEveryKind = [&] {
+    for (const GroupType kind : {GroupType::Flower, GroupType::Chair, GroupType::Theme, GroupType::Cake})
+      wedding->GatePassed(kind, Theme::Classic, true);
+    Step(60);
+  };
+  // The first level shows every prop once: the world starts their components then, which is its
+  // own growth, not the manager's.
+  wedding->InitWeddingManager({Stage({{0, 0, 0}, {0, 0, 22}})}, finish);
+  passEveryKind();
+  wedding->InitWeddingManager({Stage({{5, 0, 0}, {5, 0, 22}})}, finish);
+  Step();  // the tween records made ahead come free
+  const std::uint64_t before = engine::HeapAllocationCount();
+  passEveryKind();
+  EXPECT_EQ(engine::HeapAllocationCount(), before);
+  // 11 flower rows, 3 chair rows of 4 a side, 2 decoration rows, every prop dropped in.
+  ASSERT_EQ(wedding->activeProps.size(), 22u + 24u + 4u);
+  for (const auto& prop : wedding->activeProps) {
+    EXPECT_TRUE(prop->ActiveSelf());
+    EXPECT_EQ(OpenLooks(*prop), std::vector<std::string>{"ClassicGood"});
+  }
 }
 
 TEST_F(WeddingManagerTest, WithoutAWeddingRoadOrATemplateOnlyThePlatformsChange) {
