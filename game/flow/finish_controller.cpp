@@ -12,29 +12,12 @@ namespace vowline::game {
 void FinishController::Awake() {
   StageBase::Awake();
   groups = GatherPlatformGroups(GetObject());
-  for (const auto& group : groups) {
-    _looks.clear();
-    if (group) group->GetObject().GetComponentsInChildren<PlatformAccessoriesType>(_looks, true);
-  }
-  _looks.clear();
+  SizeLookScratch(groups, _looks);
 }
 
 void FinishController::OpenPlatformAccessories(GroupType groupType, GameManager::GameTheme doorType,
                                                bool isGood) {
-  for (const auto& group : groups) {
-    PlatformGroupType* platform = group.Get();
-    if (!platform || platform->groupType != groupType) continue;
-    // Gathered once up front: switching a look off hides the looks nested in it from an active-only
-    // search, and they still have to be matched.
-    _looks.clear();
-    platform->GetObject().GetComponentsInChildren<PlatformAccessoriesType>(_looks, true);
-    for (PlatformAccessoriesType* look : _looks) look->CloseAccessory();
-    for (PlatformAccessoriesType* look : _looks) {
-      if (look->gateType == doorType && look->isGood == isGood) look->OpenAccessory();
-    }
-    _looks.clear();
-    return;
-  }
+  game::OpenPlatformAccessories(groups, groupType, doorType, isGood, _looks);
 }
 
 void FinishController::RotateWeddingCamTarget() {

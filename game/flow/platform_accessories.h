@@ -46,16 +46,23 @@ class PlatformGroupType : public PlatformAccessoriesType {
   void CloseAccessory() override {}
 };
 
+// The caller's list of looks, reused by every switch below so that switching looks in play (a gate
+// pass) allocates nothing once it has held the most looks of any platform.
+using LookScratch = std::vector<PlatformAccessoriesType*>;
+
 // Every look at `root` or below it, inactive ones included, is switched off; then those of
 // `doorType` and `isGood` are switched on.
-void SelectLooksBelow(engine::Object& root, GameManager::GameTheme doorType, bool isGood);
+void SelectLooksBelow(engine::Object& root, GameManager::GameTheme doorType, bool isGood,
+                      LookScratch& scratch);
 // Switches off every look at `root` or below it, inactive ones included.
-void CloseLooksBelow(engine::Object& root);
+void CloseLooksBelow(engine::Object& root, LookScratch& scratch);
 // Every platform at `root` or below it, inactive ones included, in hierarchy order.
 std::vector<engine::Ref<PlatformGroupType>> GatherPlatformGroups(engine::Object& root);
+// Grows `scratch` to hold the looks of the largest of `groups`, so later switches need no more room.
+void SizeLookScratch(const std::vector<engine::Ref<PlatformGroupType>>& groups, LookScratch& scratch);
 // The first platform of `groups` (that still exists) showing `groupType` gets the looks of
 // (`doorType`, `isGood`); without one nothing changes.
 void OpenPlatformAccessories(const std::vector<engine::Ref<PlatformGroupType>>& groups, GroupType groupType,
-                             GameManager::GameTheme doorType, bool isGood);
+                             GameManager::GameTheme doorType, bool isGood, LookScratch& scratch);
 
 }  // namespace vowline::game

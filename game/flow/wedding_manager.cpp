@@ -136,11 +136,7 @@ void WeddingManager::PrepareProps() {
   for (std::size_t k = 0; k < kPropKinds; ++k) {
     for (std::size_t i = made[k]; i < _hidden[k].size(); ++i) _hidden[k][i]->SetActive(false);
   }
-  for (const auto& group : groups) {
-    _looks.clear();
-    if (group) group->GetObject().GetComponentsInChildren<PlatformAccessoriesType>(_looks, true);
-  }
-  _looks.clear();
+  SizeLookScratch(groups, _looks);
   activeProps.reserve(total);
   _activeKinds.reserve(total);
   // The tween runner's records for the drops, made now: zero-length moves to where the manager
@@ -165,7 +161,7 @@ void WeddingManager::ClearProps() {
   activeProps.clear();
   _activeKinds.clear();
   for (const auto& group : groups) {
-    if (PlatformGroupType* platform = group.Get()) CloseLooksBelow(platform->GetObject());
+    if (PlatformGroupType* platform = group.Get()) CloseLooksBelow(platform->GetObject(), _looks);
   }
 }
 
@@ -180,24 +176,7 @@ float WeddingManager::GetWeddingRoadDisance() const {
 
 void WeddingManager::OpenPlatformAccessories(GroupType groupType, GameManager::GameTheme doorType,
                                              bool isGood) {
-  for (const auto& group : groups) {
-    PlatformGroupType* platform = group.Get();
-    if (!platform || platform->groupType != groupType) continue;
-    SelectLooks(platform->GetObject(), doorType, isGood);
-    return;
-  }
-}
-
-void WeddingManager::SelectLooks(engine::Object& root, GameManager::GameTheme doorType, bool isGood) {
-  // Gathered once up front: switching a look off hides the looks nested in it from an active-only
-  // search, and they still have to be matched.
-  _looks.clear();
-  root.GetComponentsInChildren<PlatformAccessoriesType>(_looks, true);
-  for (PlatformAccessoriesType* look : _looks) look->CloseAccessory();
-  for (PlatformAccessoriesType* look : _looks) {
-    if (look->gateType == doorType && look->isGood == isGood) look->OpenAccessory();
-  }
-  _looks.clear();
+  game::OpenPlatformAccessories(groups, groupType, doorType, isGood, _looks);
 }
 
 void WeddingManager::GatePassed(GroupType groupType, GameManager::GameTheme doorType, bool isGood) {
@@ -315,7 +294,7 @@ void WeddingManager::CreateDecorations(GameManager::GameTheme doorType, bool isG
 
 void WeddingManager::FinishProps(std::size_t begin, GameManager::GameTheme doorType, bool isGood) {
   for (std::size_t i = begin; i < activeProps.size(); ++i) {
-    if (engine::Object* object = activeProps[i].Get()) SelectLooks(*object, doorType, isGood);
+    if (engine::Object* object = activeProps[i].Get()) SelectLooksBelow(*object, doorType, isGood, _looks);
   }
   if (activeProps.size() > begin) StartDrop(begin, activeProps.size() - begin);
 }

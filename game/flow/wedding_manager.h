@@ -130,7 +130,7 @@ class WeddingManager : public engine::Component {
   // The props laid from `begin` on take their looks and drop in.
   void FinishProps(std::size_t begin, GameManager::GameTheme doorType, bool isGood);
   // Every look at `root` or below, inactive ones included, off; then those of (doorType, isGood) on.
-  void SelectLooks(engine::Object& root, GameManager::GameTheme doorType, bool isGood);
+
   // Props from the first one level with or beyond a character drop in by pairs; those before it
   // are already behind the character and stay where they stand.
   void StartDrop(std::size_t begin, std::size_t count);
