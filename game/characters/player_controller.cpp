@@ -356,9 +356,9 @@ void PlayerController::CheckSeparatorCollision() {
   const engine::Collider& separator = *collisionArray[0];
   const bool right = IsSeparateToRight(separator, c);
   const float offset = GetSeparatorOffset(separator);
-  // The separator's width across the road: its box's extent along the root's right direction.
-  const glm::vec3 across = glm::abs(_transform->Right());
-  const float w = glm::dot(separator.GetBounds().Size(), across);
+  // The separator's width across the road, from its own oriented shape: a world-axis box of a long
+  // separator on a turned piece would take in most of its length and throw the runner across the road.
+  const float w = 2.0f * separator.GetWorldShape().HalfExtentAlong(_transform->Right());
   const float reach = r + d.separatorHitBackForce;
   // Unclamped on purpose: the next frame's input step clamps it again.
   _offset = right ? offset + w * 0.5f + reach : offset - w * 0.5f - reach;

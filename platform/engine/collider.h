@@ -33,6 +33,17 @@ struct WorldShape {
   glm::vec3 center{0.0f};  // box
   glm::mat3 axes{1.0f};    // box: columns are the box's unit axes
   glm::vec3 half{0.0f};    // box: half extents along its axes
+
+  // Half the shape's width measured along a unit direction: how far it reaches either side of its
+  // centre on that axis. Unlike a world bounding box this does not grow when the shape is turned.
+  float HalfExtentAlong(const glm::vec3& direction) const {
+    if (kind == Kind::Box) {
+      return half.x * glm::abs(glm::dot(axes[0], direction)) +
+             half.y * glm::abs(glm::dot(axes[1], direction)) +
+             half.z * glm::abs(glm::dot(axes[2], direction));
+    }
+    return radius + 0.5f * glm::abs(glm::dot(b - a, direction));
+  }
 };
 
 class Collider : public Component {

@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 
 #include "app/composition.h"
+#include "game/characters/player_controller.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/junction_data.h"
 #include "game/flow/level.h"
 #include "game/flow/level_build_check.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/level_player_slot.h"
+#include "game/flow/level_save_data.h"
 #include "game/flow/runtime_level_creator.h"
+#include "platform/backends/headless/touch_script.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "tests/game/flow/level_test_support.h"
@@ -101,6 +106,65 @@ TEST_F(ShippedContent, EveryLevelsRoadsJoinAndMeetTheirJunctionPaths) {
     World().DestroyImmediate(level->GetObject());
   }
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+}
+
+// Level 2 turns right into a narrow piece walled on both sides. A runner dragged hard right all the
+// way is held by the right wall on the turned piece, on its own side of the road.
+TEST_F(ShippedContent, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSide) {
+  options::OptionsPanel panel;
+  WorldServices services(World(), panel);
+  game::LevelSaveData::SetLevel(2);
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  engine::Object* root = World().Instantiate(*scene);
+  ASSERT_NE(root, nullptr);
+  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+  ASSERT_NE(manager, nullptr);
+  for (int i = 0; i < 60 * 20 && game::GameManager::Instance()->CurrentGameState() != game::GameState::Menu;
+       ++i) {
+    Step(1);
+  }
+  ASSERT_EQ(game::GameManager::Instance()->CurrentGameState(), game::GameState::Menu);
+  ASSERT_EQ(manager->currentLevelID, 2);
+  ASSERT_TRUE(manager->manManager);
+  engine::Ref<game::PlayerController> runner(
+      manager->manManager->GetObject().GetComponent<game::PlayerController>());
+  ASSERT_TRUE(runner);
+
+  backends::HeadlessInput input(World());
+  float x = 100.0f;
+  input.SetBot([&x](std::int64_t frame, backends::TouchFrameBuilder& touches) {
+    if (frame == 0) {
+      touches.Press(backends::ScriptPosition{{x, 600.0f}});
+    } else {
+      x += 8.0f;
+      touches.Move(backends::ScriptPosition{{x, 600.0f}});
+    }
+  });
+  game::GameManager::Instance()->StartGameplay(false);
+
+  const float wallFace = 3.2f - 0.1f;
+  int heldByTheWall = 0;
+  int frames = 0;
+  float lowest = 1e9f;
+  int lowestAt = 0;
+  while (runner && runner->currentRoad == game::PlayerController::RoadType::self && frames < 60 * 60) {
+    Step(1);
+    ++frames;
+    if (frames < 60 || !runner || runner->currentRoad != game::PlayerController::RoadType::self) continue;
+    if (runner->Offset() < lowest) {
+      lowest = runner->Offset();
+      lowestAt = frames;
+    }
+    if (runner->Offset() < runner->MaxOffset() - 0.05f && runner->Offset() > 0.0f &&
+        runner->Offset() < wallFace) {
+      ++heldByTheWall;
+    }
+  }
+  EXPECT_GT(lowest, 2.0f) << "the runner was thrown across the road at frame " << lowestAt << " of "
+                          << frames;
+  EXPECT_GT(heldByTheWall, 0) << "the runner never reached the wall";
+  World().DestroyImmediate(*root);
 }
 
 }  // namespace

@@ -323,6 +323,37 @@ TEST_F(PlayerControllerTest, SeparatorsPushTheCharacterBackToItsSide) {
   }
 }
 
+// On a piece turned away from the world axes the separator is measured across the runner, from its
+// own box: a world-axis box of a 20 m separator would take in most of its length.
+TEST_F(PlayerControllerTest, SeparatorsOnTurnedPiecesPushByTheirOwnWidth) {
+  for (const float degrees : {0.0f, 10.0f, 24.0f, 45.0f}) {
+    for (const float side : {1.0f, -1.0f}) {
+      SCOPED_TRACE(::testing::Message() << degrees << " degrees, side " << side);
+      const glm::quat turn = engine::EulerToQuat({0.0f, degrees, 0.0f});
+      const glm::vec3 forward = turn * glm::vec3(0.0f, 0.0f, 1.0f);
+      engine::Object& wall = World().CreateObject("Separator");
+      wall.SetLayer(10);
+      wall.GetTransform().SetPosition(forward * 10.0f);
+      wall.GetTransform().SetRotation(turn);
+      wall.AddComponent<engine::BoxCollider>().size = {0.2f, 1.0f, 20.0f};
+      engine::Object& piece = World().CreateObject("Turned");
+      auto& path = piece.AddComponent<spline::SplinePath>();
+      path.points = {{glm::vec3(0.0f)}, {forward * 20.0f}};
+      path.Rebuild();
+      auto& stage = piece.AddComponent<RecordingStage>();
+      auto& c = Character("C", ControllerType::man, Tuning(1.0f, 2.0f));
+      c.startOffset = 0.3f * side;
+      c.SetSelfStages({engine::Ref<StageBase>(&stage)});
+      c.StartPlaying();
+      Step(1);
+      EXPECT_NEAR(c.Offset(), 0.6f * side, 1e-3f);
+      World().DestroyImmediate(c.GetObject());
+      World().DestroyImmediate(piece);
+      World().DestroyImmediate(wall);
+    }
+  }
+}
+
 TEST_F(PlayerControllerTest, RunningWithDragAndASeparatorAllocatesNothingPerFrame) {
   engine::Object& wall = World().CreateObject("Separator");
   wall.SetLayer(10);
