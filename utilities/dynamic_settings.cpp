@@ -7,23 +7,14 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/engine/mathf.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/time.h"
 
 namespace vowline::utilities {
 
-namespace {
-
-// Equal up to float rounding; next to zero that means equal to zero.
-bool Approximately(float a, float b) {
-  return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)),
-                                    std::numeric_limits<float>::denorm_min() * 8.0f);
-}
-
-}  // namespace
-
 bool DynamicSettings::IsSelfFinishedTest() const {
-  return TestDuration > 0.0f && !Approximately(TestDuration, 0.0f);
+  return TestDuration > 0.0f && !engine::Approximately(TestDuration, 0.0f);
 }
 
 bool DynamicSettings::IsTestNotRequired() const {

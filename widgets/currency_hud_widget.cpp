@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/engine/mathf.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -19,24 +20,12 @@ namespace vowline::widgets {
 
 namespace {
 
-// Equal within a few float steps of the larger value, the way shown amounts are compared.
-bool Approximately(float a, float b) {
-  const float scale = std::max(std::fabs(a), std::fabs(b));
-  return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::epsilon() * 8.0f);
-}
-
 // Nearest integer, halves to even, clamped to the int range so a wild value cannot overflow.
 int RoundToInt(double value) {
   if (!(value == value)) return 0;
   const double r = std::nearbyint(value);
   return static_cast<int>(
       std::clamp(r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
-int CeilToInt(double value) {
-  if (!(value == value)) return 0;
-  return static_cast<int>(std::clamp(std::ceil(value), double(std::numeric_limits<int>::min()),
-                                     double(std::numeric_limits<int>::max())));
 }
 
 // ceil(numerator / denominator) in integers, so the shares of an addition add up exactly.
@@ -96,7 +85,7 @@ int CurrencyHudWidget::ParticleCountFor(int addAmount, int exactParticleCount) c
   if (exactParticleCount != 0) return exactParticleCount;
   if (maxParticleCurrencyAmount <= 0) return groupParticleCount;
   const float fraction = std::clamp(float(addAmount) / float(maxParticleCurrencyAmount), 0.0f, 1.0f);
-  return CeilToInt(double(fraction) * double(groupParticleCount));
+  return engine::CeilToInt(fraction * float(groupParticleCount));
 }
 
 void CurrencyHudWidget::AddCurrencyWithAnimation(int addAmount, glm::vec2 popScreenPosition, float extraScale,
@@ -168,7 +157,7 @@ void CurrencyHudWidget::Credit(int amount) {
   _currencyIconAnimationFactor = 1.0f;
   _currencyAmountTextTarget += amount;
   _currencyAmountTextIncrease =
-      CeilToInt((double(_currencyAmountTextTarget) - double(_currencyAmount)) / double(textIncreaseDuration));
+      engine::CeilToInt((float(_currencyAmountTextTarget) - _currencyAmount) / textIncreaseDuration);
 }
 
 void CurrencyHudWidget::SetCurrencyAmount(int currencyAmount) {
@@ -185,7 +174,7 @@ void CurrencyHudWidget::UpdateCurrencyAmount(float currencyAmount) {
   // Formatted on the stack and written only on a change: the text counts every frame of a credit.
   char buffer[16];
   std::size_t length = 0;
-  if (isShowTextWhenZero || !Approximately(currencyAmount, 0.0f)) {
+  if (isShowTextWhenZero || !engine::Approximately(currencyAmount, 0.0f)) {
     length =
         std::size_t(std::to_chars(buffer, buffer + sizeof buffer, RoundToInt(currencyAmount)).ptr - buffer);
   }
@@ -209,7 +198,7 @@ void CurrencyHudWidget::Update() {
 }
 
 void CurrencyHudWidget::UpdateIconPop(float deltaTime) {
-  if (Approximately(_currencyIconAnimationFactor, 0.0f)) return;
+  if (engine::Approximately(_currencyIconAnimationFactor, 0.0f)) return;
   if (engine::Object* popped = poppedTransform.Get()) {
     popped->GetTransform().SetLocalScale(
         glm::vec3(1.0f + (iconPopScale - 1.0f) * _currencyIconAnimationFactor));
@@ -228,7 +217,7 @@ void CurrencyHudWidget::UpdateText(float deltaTime) {
   if (deltaTime > 0.0f && (up ? step <= 0.0f : step >= 0.0f)) shown = target;
   // Close enough counts as there; landing on the target itself keeps the finish from being reported
   // twice (once near it, once on it).
-  if (Approximately(shown, target)) shown = target;
+  if (engine::Approximately(shown, target)) shown = target;
   if (shown == _currencyAmount) return;
   UpdateCurrencyAmount(shown);
   if (_activeParticleCount <= 0 && (up ? shown >= target : shown <= target)) CurrencyAddAnimationFinish();

@@ -173,6 +173,13 @@ void GameManager::UpdateStarCount(float current, const glm::vec3& startWorldPosi
 void GameManager::StartGameplay(bool isGirlStart) {
   GameplayController* controller = gameplayController.Get();
   if (!controller) return;
+  if (controller->IsLevelMissing()) {
+    // The last build failed. The tap stays in the menu and the build is tried once more, so a level
+    // that loads now (its content mended, its assets readable again) is offered at once.
+    Log::Error("GameManager: there is no level to start; building it again.");
+    controller->CreateCurrentLevel();
+    return;
+  }
   // A scene without a camera controller has no start view to wait for.
   if (const CameraControllerBase* camera = controller->cameraController.Get(); camera && !camera->isReady)
     return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/flow/game_manager.h"
+#include "game/flow/level.h"
 #include "game/flow/level_save_data.h"
 #include "marketing/core/marketing_sdk.h"
 #include "platform/engine/field_codec.h"
@@ -50,13 +51,20 @@ void GameplayController::OnDestroy() {
   }
 }
 
-void GameplayController::CreateCurrentLevel() {
+bool GameplayController::CreateCurrentLevel() {
   if (LevelManager* manager = levelManager.Get()) {
     manager->DestroyLevel();
     manager->CreateLevelRuntime();
     manager->currentState = LevelManager::LevelState::ReadyToStart;
   }
+  if (IsLevelMissing()) return false;
   OnGameplayReady.Raise();
+  return true;
+}
+
+bool GameplayController::IsLevelMissing() const {
+  const LevelManager* manager = levelManager.Get();
+  return manager && !manager->activeLevel;
 }
 
 void GameplayController::StartGameplay(bool isGirlStart) {

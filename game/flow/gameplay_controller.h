@@ -53,7 +53,12 @@ class GameplayController : public engine::Component {
 
   BOOST_DESCRIBE_CLASS(GameplayController, (engine::Component), (levelManager, cameraController), (), ())
 
-  void CreateCurrentLevel();
+  // Rebuilds the level and raises OnGameplayReady. A build that fails (the level creator logs why)
+  // leaves no level and raises nothing, so the menu never offers a level that is not there.
+  // Returns whether a level is ready.
+  bool CreateCurrentLevel();
+  // The level manager's last build failed. A controller without a level manager has nothing to miss.
+  bool IsLevelMissing() const;
   void StartGameplay(bool isGirlStart);
   // Ends at once: reports, plays the haptic pattern and raises OnGameplayFinished.
   void FinishGameplay(bool success);

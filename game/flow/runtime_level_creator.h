@@ -60,8 +60,9 @@ class RuntimeLevelCreator : public engine::Component {
   // Start point of a chain that has no previous piece.
   glm::vec3 roadOffset{0.0f};
 
-  // The level built from `levelData`, a child of this creator; null when the build failed.
-  Level* CreateLevel(const engine::Asset<LevelData>& levelData);
+  // The level built from `levelData`, a child of this creator; null when the build failed. Virtual
+  // so that a scene under test can stand in for the whole build.
+  virtual Level* CreateLevel(const engine::Asset<LevelData>& levelData);
   // Copies one road piece under `parent` and chains it to the last piece laid.
   StageBase* CreateRoad(const engine::Template& stage, engine::Object& parent);
   StageBase* AddRoad(const engine::Template& stage, engine::Object& parent) {

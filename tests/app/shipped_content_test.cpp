@@ -8,6 +8,7 @@
 #include "app/composition.h"
 #include "game/characters/player_controller.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/gameplay_controller.h"
 #include "game/flow/junction_data.h"
 #include "game/flow/level.h"
 #include "game/flow/level_build_check.h"
@@ -164,6 +165,54 @@ TEST_F(ShippedContent, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSi
   EXPECT_GT(lowest, 2.0f) << "the runner was thrown across the road at frame " << lowestAt << " of "
                           << frames;
   EXPECT_GT(heldByTheWall, 0) << "the runner never reached the wall";
+  World().DestroyImmediate(*root);
+}
+
+// The game scene with a level entry that names a road piece nobody made: the menu comes, offers no
+// level, and a tap on start stays there with one line more; once the entry is mended the next tap
+// builds the level and the one after that plays it.
+TEST_F(ShippedContent, ABrokenLevelEntryKeepsTheGameInTheMenuUntilABuildSucceeds) {
+  options::OptionsPanel panel;
+  WorldServices services(World(), panel);
+  game::LevelSaveData::SetLevel(1);
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  engine::Object* root = World().Instantiate(*scene);
+  ASSERT_NE(root, nullptr);
+  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+  ASSERT_NE(manager, nullptr);
+  Step(1);
+  const auto entry = manager->levelData.at(0);
+  auto broken = std::make_shared<game::LevelData>(*entry.value);
+  broken->manStageIDs += ", NoSuchPiece";
+  manager->levelData[0] = {entry.path, broken};
+  auto* game = game::GameManager::Instance();
+  int ready = 0;
+  auto* gameplay = root->GetComponentInChildren<game::GameplayController>();
+  ASSERT_NE(gameplay, nullptr);
+  gameplay->OnGameplayReady.Subscribe([&] { ++ready; });
+  for (int i = 0; i < 60 * 20 && game->CurrentGameState() != game::GameState::Menu; ++i) Step(1);
+  ASSERT_EQ(game->CurrentGameState(), game::GameState::Menu);
+  EXPECT_FALSE(manager->activeLevel);
+  EXPECT_EQ(ready, 0);
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "NoSuchPiece"));
+
+  log.Clear();
+  game->StartGameplay(false);
+  Step(30);
+  EXPECT_EQ(game->CurrentGameState(), game::GameState::Menu);
+  EXPECT_FALSE(gameplay->IsActive);
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "there is no level to start"));
+
+  manager->levelData[0] = entry;
+  game->StartGameplay(false);
+  EXPECT_TRUE(manager->activeLevel);
+  EXPECT_EQ(ready, 1);
+  for (int i = 0; i < 60 * 10 && game->CurrentGameState() == game::GameState::Menu; ++i) {
+    game->StartGameplay(false);  // refused until the start view is reached
+    Step(1);
+  }
+  EXPECT_EQ(game->CurrentGameState(), game::GameState::Gameplay);
   World().DestroyImmediate(*root);
 }
 

@@ -165,6 +165,8 @@ TEST_F(CurrencyHudWidgetTest, ParticleCountFollowsTheAmountOrTheExactCount) {
       {-5, 10, 0, 20},    //
       {100, 25, 0, 5},    // ceil(0.25 x 20)
       {100, 1, 0, 1},     // ceil(0.2)
+      {100, 10, 0, 2},    // 0.1 x 20 in float is 2 exactly; in double it would round up to 3
+      {100, 30, 0, 6},    // likewise 6, not 7
       {100, 250, 0, 20},  // the fraction stops at 1
       {100, 25, 7, 7},    // an exact count wins
   };
@@ -307,7 +309,8 @@ TEST_F(CurrencyHudWidgetTest, TextShowsTheRoundedAmountOrNothingAtZero) {
       {0.4f, false, "0"},
       {12.6f, true, "13"},
       {-3.2f, true, "-3"},
-      {1e-9f, false, ""},
+      {1e-9f, false, "0"},  // not zero to the engine's comparison, so it shows, rounded
+      {1e-45f, false, ""},  // within the comparison's floor next to zero
       {-2000000.0f, false, "-2000000"},
   };
   Wake();

@@ -18,6 +18,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/level_player_slot.h"
 #include "game/flow/remote_configs.h"
+#include "game/flow/runtime_level_creator.h"
 #include "marketing/core/marketing_sdk.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/resources.h"
@@ -106,8 +107,27 @@ class FakeSlot : public PlayerSlot {
   std::vector<GameManager::FinalAction> finalActions;
 };
 
+// Stands in for the whole level build: an empty level, or a failed build with its error line.
+class FakeLevelCreator : public RuntimeLevelCreator {
+ public:
+  Level* CreateLevel(const engine::Asset<LevelData>&) override {
+    ++builds;
+    if (fail) {
+      engine::Log::Error("FakeLevelCreator: the build failed");
+      return nullptr;
+    }
+    return &GetWorld().CreateObject("Level", &GetObject()).AddComponent<Level>();
+  }
+  bool fail = false;
+  int builds = 0;
+
+ protected:
+  void Awake() override {}  // no catalogues to load
+};
+
 struct SceneOptions {
   int levelEntries = 3;
+  bool levelsBuild = true;
   GameMode mode = GameMode::BothPlaying;
   bool withCamera = true;
   bool cameraReady = true;
@@ -116,7 +136,7 @@ struct SceneOptions {
 class FlowTest : public testing::WorldTest {
  protected:
   FlowTest() : runner(std::make_unique<tween::TweenRunner>(World())) {
-    // The scene has no level creator, so every build logs an error; the capture still sees it all.
+    // Errors stay off the console; the capture still sees every line.
     engine::Log::SetStderrThreshold(engine::LogSeverity::Exception);
     haptics::Haptics::ResetForTests();
     RemoteConfigs::ResetToDefaults();
@@ -147,6 +167,9 @@ class FlowTest : public testing::WorldTest {
     for (int i = 0; i < options.levelEntries; ++i) {
       levels->levelData.push_back({"", std::make_shared<LevelData>(LevelData{100 + i, "", "", "", 1.0f})});
     }
+    creator = &root.AddComponent<FakeLevelCreator>();
+    creator->fail = !options.levelsBuild;
+    levels->runtimeLevelCreator = creator;
     gameplay = &root.AddComponent<GameplayController>();
     gameplay->levelManager = levels;
     if (options.withCamera) {
@@ -171,7 +194,7 @@ class FlowTest : public testing::WorldTest {
   }
 
   // What a successful build leaves behind: a level with two recording characters, so the level
-  // manager's own rules run. (The scene has no level creator, so the real build stops early.)
+  // manager's own rules run. (The stand-in build makes no characters.)
   void GiveLevelCharacters() {
     engine::Object& levelObject = World().CreateObject("Level");
     level = &levelObject.AddComponent<Level>();
@@ -202,6 +225,7 @@ class FlowTest : public testing::WorldTest {
   FakeRemoteConfig remote;
 
   LevelManager* levels = nullptr;
+  FakeLevelCreator* creator = nullptr;
   GameplayController* gameplay = nullptr;
   FakeCamera* camera = nullptr;
   utilities::DynamicSettings* settings = nullptr;

@@ -243,6 +243,35 @@ TEST_F(GameManagerTest, StartIsDroppedUntilTheCameraIsReady) {
   EXPECT_TRUE(gameplay->IsActive);
 }
 
+// A level whose build failed is never offered: the menu stays, a tap says so in one line and tries
+// the build again, and once a build succeeds the next tap plays.
+TEST_F(GameManagerTest, AFailedBuildStaysInTheMenuAndIsTriedAgainOnTheNextStart) {
+  BuildScene({.levelsBuild = false});
+  RecordSequence();
+  game->InitializeAfterLoading();
+  EXPECT_EQ(sequence, std::vector<std::string>{"state:Menu"});
+  EXPECT_FALSE(levels->activeLevel);
+  EXPECT_EQ(creator->builds, 1);
+
+  log.Clear();
+  game->StartGameplay(false);
+  EXPECT_EQ(game->CurrentGameState(), GameState::Menu);
+  EXPECT_FALSE(gameplay->IsActive);
+  EXPECT_TRUE(analytics.events.empty());
+  EXPECT_EQ(creator->builds, 2);
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 2u);  // the build's own line and the start's
+  EXPECT_TRUE(log.Contains("GameManager: there is no level to start; building it again."));
+
+  creator->fail = false;
+  game->StartGameplay(false);
+  EXPECT_EQ(creator->builds, 3);
+  EXPECT_EQ(sequence, (std::vector<std::string>{"state:Menu", "ready"}));
+  EXPECT_EQ(game->CurrentGameState(), GameState::Menu);  // that tap built the level
+  game->StartGameplay(false);
+  EXPECT_EQ(game->CurrentGameState(), GameState::Gameplay);
+  EXPECT_TRUE(gameplay->IsActive);
+}
+
 TEST_F(GameManagerTest, SceneWithoutCameraControllerStartsAtOnce) {
   BuildScene({.withCamera = false});
   game->InitializeAfterLoading();
