@@ -363,6 +363,10 @@ TEST_F(PlayerControllerTest, TheSeparatorTestIsDrawnOnlyWhileDebugLinesAreShown)
   ASSERT_EQ(lines.Lines().size(), 24u + 12u);  // the ring, then the box's edges
   EXPECT_GT(lines.Lines().front().color.r, 0.9f);
   EXPECT_LT(lines.Lines().front().color.g, 0.5f);  // red: touching
+  const auto before = engine::HeapAllocationCount();
+  Step(30);
+  EXPECT_EQ(engine::HeapAllocationCount() - before, 0u);
+  EXPECT_EQ(lines.Lines().size(), 24u + 12u);  // this frame's, the last frame's gone
 
   World().DestroyImmediate(wall);
   Step(1);
