@@ -39,6 +39,7 @@ Options:
   --size WxH          Window size in pixels (default 720x1280, a portrait phone).
   --screenshot FILE   Write a PNG of the frame given by --at-frame to FILE, then quit (windowed).
   --at-frame N        The frame --screenshot captures (default 1).
+  --debug-lines       Start with the debug lines shown over the scene (windowed; F3 flips them).
   --input-script FILE Play the touches and keys of a JSON input script (headless).
   --build-levels      Build and destroy every level of the level list once, add a levels_built
                       array to the report, and quit; fails when any level does not build.
@@ -131,6 +132,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, o.screenshotFrame) || o.screenshotFrame <= 0) {
         return fail("--at-frame needs a whole number of frames above 0");
       }
+    } else if (arg == "--debug-lines") {
+      o.debugLines = true;
     } else if (arg == "--input-script") {
       if (!value(v) || v.empty()) return fail("--input-script needs a file name");
       o.inputScript = v;

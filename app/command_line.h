@@ -30,6 +30,7 @@ struct Options {
   std::filesystem::path screenshotFile;  // empty: no screenshot
   std::int64_t screenshotFrame = 0;      // 0: not given
   std::filesystem::path inputScript;     // headless touch script; empty: none
+  bool debugLines = false;               // windowed: debug lines shown from the start
   bool buildLevels = false;
   bool autoplay = false;
   int levels = 1;            // levels the bot plays

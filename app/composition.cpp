@@ -1,5 +1,7 @@
 #include "app/composition.h"
 
+#include <vector>
+
 #include "game/characters/character_types.h"
 #include "game/flow/flow_types.h"
 #include "game/road/road_types.h"
@@ -31,14 +33,23 @@ void RegisterAllTypes() {
   game::RegisterScreenTypes();
 }
 
-WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel) : _world(world) {
+WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel, bool debugLines)
+    : _world(world) {
   world.SetService(&panel);
   _render = std::make_unique<engine::RenderScene>(world, &_nullBackend);
   _ui = std::make_unique<engine::UiRenderer>(world);
   _tweens = std::make_unique<tween::TweenRunner>(world);
   // Last, so its hook draws over the interface.
   _overlay = std::make_unique<backends::ImGuiLayer>(world, panel);
-  _debugLines = std::make_unique<utilities::DebugLines>(world);
+  if (debugLines) {
+    _debugLines = std::make_unique<utilities::DebugLines>(world);
+    _render->SetLineSource([lines = _debugLines.get()](std::vector<engine::LineSegment>& out) {
+      for (const utilities::DebugLine& line : lines->Lines()) {
+        const engine::Color& c = line.color;
+        out.push_back({line.start, line.end, {c.r, c.g, c.b, c.a}});
+      }
+    });
+  }
 }
 
 void WorldServices::BeforeFirstSceneLoad() {
@@ -48,6 +59,7 @@ void WorldServices::BeforeFirstSceneLoad() {
 }
 
 WorldServices::~WorldServices() {
+  _render->SetLineSource({});
   _debugLines.reset();
   _overlay.reset();
   _tweens.reset();

@@ -31,9 +31,14 @@ void RegisterAllTypes();
 
 // Owns the services of one world. Make it right after the world and destroy it before the world
 // (declare it after the world); the options panel must outlive it.
+//
+// `debugLines` is for a world that is drawn on a screen: it gets the DebugLines service, whose lines
+// the render scene draws while they are shown (F3, or "Debug lines" in the options panel). Without
+// it, as in headless runs, the debug drawing helpers draw nothing and the render scene gathers no
+// lines.
 class WorldServices {
  public:
-  WorldServices(engine::World& world, options::OptionsPanel& panel);
+  WorldServices(engine::World& world, options::OptionsPanel& panel, bool debugLines = false);
   ~WorldServices();
   WorldServices(const WorldServices&) = delete;
   WorldServices& operator=(const WorldServices&) = delete;

@@ -24,6 +24,7 @@
 #include "platform/engine/preference_store.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/random.h"
+#include "platform/engine/render/render_scene.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/world.h"
@@ -101,7 +102,9 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     engine::World world;
-    vowline::app::WorldServices services(world, optionsPanel);
+    // A headless world gets no debug lines at all, so neither its game code nor its renderer pays.
+    vowline::app::WorldServices services(world, optionsPanel, !headless);
+    if (!headless && options.debugLines) services.Render().SetLinesShown(true);
     vowline::backends::SdlApp window;
     std::unique_ptr<vowline::backends::HeadlessInput> headlessInput;
     if (headless) {

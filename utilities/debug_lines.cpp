@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/log.h"
+#include "platform/engine/render/render_scene.h"
 #include "platform/engine/time.h"
 
 namespace vowline::utilities {
@@ -18,6 +19,11 @@ DebugLines::DebugLines(engine::World& world) : _world(world) {
 DebugLines::~DebugLines() {
   _world.RemovePhaseHook(_hook);
   if (_world.GetService<DebugLines>() == this) _world.SetService<DebugLines>(nullptr);
+}
+
+DebugLines* DebugLines::Shown(const engine::World& world) {
+  const auto* scene = world.GetService<engine::RenderScene>();
+  return scene && scene->LinesShown() ? Of(world) : nullptr;
 }
 
 void DebugLines::Add(const glm::vec3& start, const glm::vec3& end, const engine::Color& color,

@@ -1,7 +1,8 @@
 #pragma once
 // The lines of one world's debug view: straight segments with a colour, kept for a while in game time.
-// The debug and gizmo drawing helpers (tide_helpers.h) append here; a renderer that shows the debug
-// view reads Lines() in its render pass and draws them over the scene.
+// The debug and gizmo drawing helpers (tide_helpers.h) append here; the composition root hands
+// Lines() to the render scene as its line source, which draws them over the scene while its lines
+// are shown.
 //
 // A line added with a duration above zero is listed in every frame whose game time is at most its
 // start plus the duration; a line with no duration is listed until the next frame begins, so a
@@ -10,7 +11,7 @@
 // get drawn.
 //
 // While it lives it is the world's DebugLines service; whoever wants a debug view (the composition
-// root in a development build, a test) owns one and destroys it before the world. Without it the
+// root of a windowed run, a test) owns one and destroys it before the world. Without it the
 // drawing helpers draw nothing. The list keeps its storage, so a scene that draws the same lines
 // every frame does not allocate.
 
@@ -42,6 +43,9 @@ class DebugLines {
 
   // The world's debug view, or null when it has none.
   static DebugLines* Of(const engine::World& world) { return world.GetService<DebugLines>(); }
+  // The world's debug view while its render scene shows the lines, else null. Game code that draws
+  // every frame asks this first, so hidden lines cost it nothing.
+  static DebugLines* Shown(const engine::World& world);
 
   // A duration of zero or less (or not finite) lasts this frame only.
   void Add(const glm::vec3& start, const glm::vec3& end, const engine::Color& color, float duration);

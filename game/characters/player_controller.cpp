@@ -20,7 +20,9 @@
 #include "platform/engine/world.h"
 #include "platform/spline/spline_path.h"
 #include "platform/tween/tweens.h"
+#include "utilities/debug_lines.h"
 #include "utilities/input_handler.h"
+#include "utilities/tide_helpers.h"
 
 namespace vowline::game {
 
@@ -352,6 +354,7 @@ void PlayerController::CheckSeparatorCollision() {
   const glm::vec3 c = body->GetTransform().Position();
   const std::size_t hits =
       GetWorld().Physics().OverlapSphere(c, r, std::span<engine::Collider*>(collisionArray), kSeparatorMask);
+  if (utilities::DebugLines::Shown(GetWorld())) DrawSeparatorTest(c, r, hits);
   if (hits == 0) return;
   const engine::Collider& separator = *collisionArray[0];
   const bool right = IsSeparateToRight(separator, c);
@@ -363,6 +366,17 @@ void PlayerController::CheckSeparatorCollision() {
   // Unclamped on purpose: the next frame's input step clamps it again.
   _offset = right ? offset + w * 0.5f + reach : offset - w * 0.5f - reach;
   MoveHorizontal(false);
+}
+
+void PlayerController::DrawSeparatorTest(const glm::vec3& center, float radius, std::size_t hits) const {
+  // The test sphere's ring on the ground, and the boxes it touches: what pushes the runner back.
+  constexpr engine::Color kClear{1.0f, 0.85f, 0.1f, 1.0f};
+  constexpr engine::Color kTouching{1.0f, 0.15f, 0.1f, 1.0f};
+  namespace Debug = utilities::TideHelpers::Debug;
+  Debug::DrawCircle(GetWorld(), center, {0.0f, 1.0f, 0.0f}, radius, 24, hits > 0 ? kTouching : kClear);
+  for (std::size_t i = 0; i < hits && i < collisionArray.size(); ++i) {
+    if (collisionArray[i]) Debug::DrawBounds(GetWorld(), collisionArray[i]->GetBounds(), kTouching);
+  }
 }
 
 bool PlayerController::IsSeparateToRight(const engine::Collider& separator, const glm::vec3& point) const {

@@ -11,6 +11,9 @@
 //
 // Nothing of this allocates per frame: the separator query writes into a buffer made with the
 // component, and the events allocate nothing when raised.
+//
+// While the world's debug lines are shown it draws its separator test: the sphere's ring on the
+// ground, yellow while clear and red while touching, and the boxes of the separators it touches.
 
 #include <array>
 #include <vector>
@@ -127,6 +130,7 @@ class PlayerController : public engine::Component {
   void SetLookDirection();
   void UpdateRotation(engine::Transform& target, const spline::SplineSample& sample);
   void CheckSeparatorCollision();
+  void DrawSeparatorTest(const glm::vec3& center, float radius, std::size_t hits) const;
   bool IsSeparateToRight(const engine::Collider& separator, const glm::vec3& point) const;
   float GetSeparatorOffset(const engine::Collider& separator) const;
   void SetLocalX(engine::Object* object, float x);

@@ -33,6 +33,14 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_TRUE(b.options.everyLevel);
 }
 
+TEST(CommandLine, DebugLinesAreOffUnlessAskedForAndDocumented) {
+  EXPECT_FALSE(ParseCommandLine({}).options.debugLines);
+  const auto r = ParseCommandLine({"--debug-lines", "--screenshot", "a.png"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.debugLines);
+  EXPECT_NE(UsageText().find("--debug-lines"), std::string::npos);
+}
+
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"},      {"--frames", "0"},    {"--frames", "12x"}, {"--step", "-1"},    {"--step", "nan"},

@@ -87,6 +87,13 @@ ImGuiLayer::ImGuiLayer(engine::World& world, options::OptionsPanel& panel, ImGui
   _ownOptions.AddBool(
       {.name = "Frame stats", .category = "Debug overlay"}, [this] { return _overlay.StatsVisible(); },
       [this](bool v) { _overlay.SetStatsVisible(v); });
+  _ownOptions.AddBool(
+      {.name = "Debug lines", .category = "Debug overlay"},
+      [this] {
+        const auto* scene = _world.GetService<engine::RenderScene>();
+        return scene && scene->LinesShown();
+      },
+      [this](bool v) { SetLinesShown(v); });
   _panel.AddOptionContainer(_ownOptions);
   _world.SetService<DebugOverlay>(&_overlay);
   _hook = _world.AddPhaseHook(engine::FramePhase::Render, [this] { RunFrame(); });
@@ -105,6 +112,10 @@ bool ImGuiLayer::HasWork() const {
   return _panel.IsVisible() || _overlay.StatsVisible() || !_overlay.Empty();
 }
 
+void ImGuiLayer::SetLinesShown(bool shown) {
+  if (auto* scene = _world.GetService<engine::RenderScene>()) scene->SetLinesShown(shown);
+}
+
 void ImGuiLayer::AddInputCharacters(const char* utf8) {
   if (!utf8 || !HasWork()) return;
   ContextScope scope(_context);
@@ -113,6 +124,10 @@ void ImGuiLayer::AddInputCharacters(const char* utf8) {
 
 void ImGuiLayer::RunFrame() {
   _toggle.Poll();
+  if (_settings.linesKey != Key::None && engine::Input::GetKeyDown(_settings.linesKey)) {
+    const auto* scene = _world.GetService<engine::RenderScene>();
+    SetLinesShown(!(scene && scene->LinesShown()));
+  }
   _list.Clear();
   if (!HasWork()) {
     _window.Forget();

@@ -1,7 +1,9 @@
 #pragma once
 // Dear ImGui on our own renderer, for one world: the options panel's window and the debug overlay,
 // drawn after the game's interface. Every frame, in the world's render phase, the layer
-//   1. polls the panel's toggle (F1, or a three-finger tap; options_panel_toggle.h),
+//   1. polls the panel's toggle (F1, or a three-finger tap; options_panel_toggle.h) and the debug
+//      lines' key (F3), which flips whether the render scene shows its debug lines, as the
+//      "Debug lines" option in the panel does; the lines take effect from the next frame,
 //   2. feeds ImGui this frame's screen size, real delta time, keys and the first touch as the mouse
 //      (y flipped to ImGui's top-left origin),
 //   3. runs an ImGui frame: the panel's window while the panel is visible, then the overlay,
@@ -56,6 +58,7 @@ struct ImGuiLayerSettings {
                             // ImGui's built-in font
   float fontPixels = 0.0f;  // 0: 16 pixels times the screen's density (dpi / 160, at least 1)
   options::PanelToggleSettings toggle;
+  engine::Key linesKey = engine::Key::F3;  // None: no key
   bool submitToRenderScene = true;
 };
 
@@ -88,6 +91,7 @@ class ImGuiLayer {
 
  private:
   bool HasWork() const;
+  void SetLinesShown(bool shown);
   void RunFrame();
   void FeedInput();
 

@@ -58,6 +58,7 @@ namespace vowline::backends {
   X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f)                     \
   X(PFNGLVERTEXATTRIB2FPROC, VertexAttrib2f)                     \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                         \
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)           \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)       \
   X(PFNGLCREATESHADERPROC, CreateShader)                         \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \

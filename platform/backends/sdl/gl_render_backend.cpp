@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -23,6 +25,7 @@ using engine::RenderInstance;
 namespace {
 
 static_assert(sizeof(RenderInstance) == 96, "instance layout is shared with the vertex attributes");
+static_assert(sizeof(engine::LineSegment) == 40, "line layout is shared with the vertex attributes");
 static_assert(sizeof(engine::UiVertex) == 20, "interface vertex layout is shared with the vertex attributes");
 
 constexpr std::int64_t kTrimEveryFrames = 120;
@@ -37,9 +40,13 @@ struct GlRenderBackend::State {
   GlResources resources{gl};
   GlSceneProgram scene;
   GlShadowProgram shadow;
+  GlLineProgram lines;
   GlUiProgram ui;
   GLuint instances = 0;
   GLuint shadowInstances = 0;
+  GLuint lineVao = 0;
+  GLuint lineBuffer = 0;
+  std::size_t lineCapacity = 0;  // segments the line buffer holds; it only grows
   GLuint uiVao = 0;
   GLuint uiVertices = 0;
   GLuint uiIndices = 0;
@@ -59,6 +66,7 @@ struct GlRenderBackend::State {
   void ClearIfNeeded(const glm::vec4& color);
   void DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer, bool shadowPass,
                    const RenderFrame& frame, engine::RenderStats& stats);
+  void DrawLines(const RenderFrame& frame, engine::RenderStats& stats);
 };
 
 bool GlRenderBackend::State::EnsureShadowMap(int size) {
@@ -167,6 +175,30 @@ void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches
   gl.BindVertexArray(0);
 }
 
+void GlRenderBackend::State::DrawLines(const RenderFrame& frame, engine::RenderStats& stats) {
+  if (frame.lines.empty()) return;
+  gl.BindBuffer(GL_ARRAY_BUFFER, lineBuffer);
+  const std::size_t count = frame.lines.size();
+  // Grown, never shrunk, so a steady set of lines reuses the same storage every frame.
+  if (count > lineCapacity) {
+    lineCapacity = std::max(count, lineCapacity * 2);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(lineCapacity * sizeof(engine::LineSegment)), nullptr,
+                  GL_STREAM_DRAW);
+  }
+  gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(engine::LineSegment)), frame.lines.data());
+  // Over the scene, so a line inside a wall or under the road still shows.
+  gl.Disable(GL_DEPTH_TEST);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_BLEND);
+  gl.UseProgram(lines.program);
+  gl.UniformMatrix4fv(lines.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+  gl.BindVertexArray(lineVao);
+  gl.DrawArraysInstanced(GL_LINES, 0, 2, GLsizei(count));
+  gl.BindVertexArray(0);
+  gl.Disable(GL_BLEND);
+  ++stats.drawCalls;
+}
+
 GlRenderBackend::GlRenderBackend(Loader loader) : _loader(loader) {}
 
 GlRenderBackend::~GlRenderBackend() { Shutdown(); }
@@ -191,12 +223,25 @@ bool GlRenderBackend::Init() {
   }
   std::string error;
   if (!BuildSceneProgram(gl, state->scene, error) || !BuildShadowProgram(gl, state->shadow, error) ||
-      !BuildUiProgram(gl, state->ui, error)) {
+      !BuildLineProgram(gl, state->lines, error) || !BuildUiProgram(gl, state->ui, error)) {
     engine::Log::Error("OpenGL: a shader did not build: " + error);
     return false;
   }
   gl.GenBuffers(1, &state->instances);
   gl.GenBuffers(1, &state->shadowInstances);
+  gl.GenVertexArrays(1, &state->lineVao);
+  gl.GenBuffers(1, &state->lineBuffer);
+  gl.BindVertexArray(state->lineVao);
+  gl.BindBuffer(GL_ARRAY_BUFFER, state->lineBuffer);
+  constexpr GLsizei lineStride = sizeof(engine::LineSegment);
+  for (const auto& [attribute, size, offset] :
+       {std::tuple{kAttribPosition, 3, offsetof(engine::LineSegment, start)},
+        std::tuple{kAttribNormal, 3, offsetof(engine::LineSegment, end)},
+        std::tuple{kAttribColor, 4, offsetof(engine::LineSegment, color)}}) {
+    gl.EnableVertexAttribArray(attribute);
+    gl.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, lineStride, Offset(offset));
+    gl.VertexAttribDivisor(attribute, 1);
+  }
   gl.GenVertexArrays(1, &state->uiVao);
   gl.GenBuffers(1, &state->uiVertices);
   gl.GenBuffers(1, &state->uiIndices);
@@ -249,10 +294,11 @@ void GlRenderBackend::Shutdown() {
   State& s = *_state;
   const GlFunctions& gl = s.gl;
   s.resources.Clear();
-  for (GLuint program : {s.scene.program, s.shadow.program, s.ui.program}) gl.DeleteProgram(program);
-  for (GLuint buffer : {s.instances, s.shadowInstances, s.uiVertices, s.uiIndices})
+  for (GLuint program : {s.scene.program, s.shadow.program, s.lines.program, s.ui.program})
+    gl.DeleteProgram(program);
+  for (GLuint buffer : {s.instances, s.shadowInstances, s.lineBuffer, s.uiVertices, s.uiIndices})
     gl.DeleteBuffers(1, &buffer);
-  gl.DeleteVertexArrays(1, &s.uiVao);
+  for (GLuint vao : {s.lineVao, s.uiVao}) gl.DeleteVertexArrays(1, &vao);
   gl.DeleteFramebuffers(1, &s.shadowFramebuffer);
   gl.DeleteTextures(1, &s.shadowMap);
   for (auto& row : s.samplers) gl.DeleteSamplers(2, row);
@@ -321,6 +367,7 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
   s.DrawBatches(frame.batches, s.instances, false, frame, _stats);
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_DEPTH_TEST);
+  s.DrawLines(frame, _stats);
   gl.UseProgram(0);
 }
 

@@ -4,7 +4,8 @@
 // that context current, and so does every later call.
 //
 // A scene frame is a shadow-map pass (depth from the light, when the frame's shadow is on) and then
-// the batches in order, one instanced draw each; interface lists follow, one draw per command, with
+// the batches in order, one instanced draw each, then the frame's debug lines in one draw, over the
+// scene and without depth; interface lists follow, one draw per command, with
 // their clip rectangles as scissor boxes.
 
 #include <cstdint>

@@ -93,6 +93,24 @@ constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
+constexpr const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aStart;
+layout(location = 1) in vec3 aEnd;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(gl_VertexID == 0 ? aStart : aEnd, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 2) in vec2 aUv;
@@ -182,6 +200,13 @@ bool BuildShadowProgram(const GlFunctions& gl, GlShadowProgram& out, std::string
   out.program = Link(gl, kShadowVertex, kShadowFragment, error);
   if (!out.program) return false;
   out.lightViewProjection = gl.GetUniformLocation(out.program, "uLightViewProjection");
+  return true;
+}
+
+bool BuildLineProgram(const GlFunctions& gl, GlLineProgram& out, std::string& error) {
+  out.program = Link(gl, kLineVertex, kLineFragment, error);
+  if (!out.program) return false;
+  out.viewProjection = gl.GetUniformLocation(out.program, "uViewProjection");
   return true;
 }
 

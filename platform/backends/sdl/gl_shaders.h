@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's three programs: the lit/unlit scene shader, the shadow-map depth shader and the
-// interface shader. Vertex inputs use fixed locations shared with the vertex layouts in
+// The renderer's programs: the lit/unlit scene shader, the shadow-map depth shader, the debug line
+// shader and the interface shader. Vertex inputs use fixed locations shared with the vertex layouts in
 // gl_render_backend.cpp.
 
 #include <string>
@@ -40,6 +40,13 @@ struct GlShadowProgram {
   GLint lightViewProjection = -1;
 };
 
+// One line per instance: the segment's ends and colour are instance attributes (kAttribPosition,
+// kAttribNormal, kAttribColor), and the vertex id picks the end.
+struct GlLineProgram {
+  GLuint program = 0;
+  GLint viewProjection = -1;
+};
+
 struct GlUiProgram {
   GLuint program = 0;
   GLint screenSize = -1;
@@ -49,6 +56,7 @@ struct GlUiProgram {
 // Each returns false with the compiler's or linker's message in `error`.
 bool BuildSceneProgram(const GlFunctions& gl, GlSceneProgram& out, std::string& error);
 bool BuildShadowProgram(const GlFunctions& gl, GlShadowProgram& out, std::string& error);
+bool BuildLineProgram(const GlFunctions& gl, GlLineProgram& out, std::string& error);
 bool BuildUiProgram(const GlFunctions& gl, GlUiProgram& out, std::string& error);
 
 }  // namespace vowline::backends

@@ -18,6 +18,7 @@ void AddBatches(const std::vector<RenderBatch>& batches, RenderStats& stats) {
 void AddSceneStats(const RenderFrame& frame, RenderStats& stats) {
   if (frame.shadow.enabled) AddBatches(frame.shadowBatches, stats);
   AddBatches(frame.batches, stats);
+  if (!frame.lines.empty()) ++stats.drawCalls;
 }
 
 void AddUiStats(const UiDrawList& list, RenderStats& stats) {

@@ -7,6 +7,7 @@
 // backend counts by the rules below, so the null backend's numbers are the ones a GPU backend would
 // report for the same frame:
 //   - one draw call per scene batch, plus one per shadow batch when the shadow is on;
+//   - one draw call for the frame's debug lines, when it has any (lines are no triangles);
 //   - one draw call per UI command that has indices;
 //   - triangles are index count / 3 times instances, summed over those draws.
 

@@ -39,6 +39,13 @@ struct RenderBatch {
   std::uint32_t instanceCount = 0;
 };
 
+// A straight debug line in world space, drawn over the scene (render_scene.h, SetLineSource).
+struct LineSegment {
+  glm::vec3 start{0.0f};
+  glm::vec3 end{0.0f};
+  glm::vec4 color{1.0f};
+};
+
 struct ShadowSetup {
   bool enabled = false;
   bool soft = false;                    // filtered over several taps of the map
@@ -68,6 +75,7 @@ struct RenderFrame {
   std::vector<RenderBatch> batches;
   std::vector<RenderInstance> shadowInstances;
   std::vector<RenderBatch> shadowBatches;  // casters for the shadow map; empty when shadows are off
+  std::vector<LineSegment> lines;          // debug lines, over everything else; empty unless shown
 
   // Keeps the storage of every list.
   void Clear() {
@@ -78,6 +86,7 @@ struct RenderFrame {
     batches.clear();
     shadowInstances.clear();
     shadowBatches.clear();
+    lines.clear();
   }
 };
 

@@ -168,6 +168,7 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
     r->Collect(_collector);
   }
   _collector.Build(_frame);
+  if (_linesShown && _lineSource) _lineSource(_frame.lines);
   return _frame;
 }
 

@@ -8,7 +8,8 @@
 //      camera) and sets its aspect from the screen,
 //   2. culls the renderers by their world bounds against the camera's view (and, for shadow casters,
 //      the shadow map's box),
-//   3. batches what is left into instanced draws (render_collector.h) and
+//   3. batches what is left into instanced draws (render_collector.h), then, while lines are
+//      shown, asks the line source for this frame's debug lines, and
 //   4. draws that frame through the backend, then the interface lists submitted with SubmitUi, in
 //      the order they were submitted.
 // Lists submitted during the frame before step 4 wait for it; lists submitted after it (later in the
@@ -18,6 +19,8 @@
 // The frame's storage is reused, so a warm scene renders without heap allocation.
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/handle.h"
@@ -48,6 +51,15 @@ class RenderScene {
   // The camera to render from while it is enabled; null goes back to the first enabled camera.
   void SetCamera(Camera* camera);
   Camera* MainCamera();
+
+  // Debug lines: the source appends this frame's segments to the list it is given (which starts
+  // empty and keeps its storage). It is asked only while lines are shown and there is a camera, so a
+  // world that shows none pays nothing. Hidden by default.
+  using LineSource = std::function<void(std::vector<LineSegment>& out)>;
+  void SetLineSource(LineSource source) { _lineSource = std::move(source); }
+  bool HasLineSource() const { return static_cast<bool>(_lineSource); }
+  void SetLinesShown(bool shown) { _linesShown = shown; }
+  bool LinesShown() const { return _linesShown; }
 
   // Draws an interface list over this frame's scene. The list is copied when it has to wait, so the
   // caller may reuse it at once.
@@ -86,6 +98,8 @@ class RenderScene {
   std::vector<RenderSettings*> _settings;
   RenderCollector _collector;
   RenderFrame _frame;
+  LineSource _lineSource;
+  bool _linesShown = false;
   std::vector<UiDrawList> _pendingUi;  // first _pendingUiCount are waiting; the rest keep storage
   std::size_t _pendingUiCount = 0;
   bool _frameOpen = false;

@@ -235,6 +235,28 @@ TEST_F(ImGuiLayerTest, F1OpensAndClosesThePanel) {
   EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+// F3 and the panel's option flip the one switch: the render scene's debug lines.
+TEST_F(ImGuiLayerTest, F3AndTheDebugLinesOptionFlipTheRenderScenesLines) {
+  options::Option* option = nullptr;
+  for (options::OptionContainer* c : panel.Containers()) {
+    if (!option) option = c->Find("Debug lines");
+  }
+  ASSERT_NE(option, nullptr);
+  EXPECT_FALSE(scene->LinesShown());
+  EXPECT_FALSE(option->Get<bool>());
+
+  PressKey(Key::F3);
+  EXPECT_TRUE(scene->LinesShown());
+  EXPECT_TRUE(option->Get<bool>());
+  EXPECT_FALSE(panel.IsVisible());  // the lines need no panel
+  EXPECT_TRUE(option->Set(false));
+  EXPECT_FALSE(scene->LinesShown());
+  PressKey(Key::F3);
+  EXPECT_TRUE(scene->LinesShown());
+  PressKey(Key::F3);
+  EXPECT_FALSE(scene->LinesShown());
+}
+
 TEST_F(ImGuiLayerTest, OverlayCallbacksDrawWithThePanelHiddenAndFailuresAreContained) {
   int calls = 0;
   const auto window = layer->Overlay().Add([&] {

@@ -109,6 +109,12 @@ class GlSmoke : public testing::WorldTest {
     overlay.indices = {0, 1, 2, 0, 2, 3};
     overlay.commands.push_back({nullptr, 0, 6, {0, 0, 1e9f, 1e9f}});
     World().AddPhaseHook(engine::FramePhase::Render, [this] { scene->SubmitUi(overlay); });
+
+    // Through the middle of the box, so only a line drawn over the scene shows there.
+    scene->SetLineSource([](std::vector<engine::LineSegment>& out) {
+      out.push_back({{0, 0.5f, -0.6f}, {0, 0.5f, 0.6f}, {1, 0, 1, 1}});
+    });
+    scene->SetLinesShown(true);
   }
 
   Image Screenshot() const { return Image::Load(data.Path() / "frame.png"); }
@@ -123,7 +129,7 @@ class GlSmoke : public testing::WorldTest {
   engine::UiDrawList overlay;
 };
 
-TEST_F(GlSmoke, DrawsMeshesShadowParticlesTextAndInterface) {
+TEST_F(GlSmoke, DrawsMeshesShadowParticlesTextDebugLinesAndInterface) {
   ASSERT_EQ(app.Run(World()), 0);
   EXPECT_EQ(app.FramesRun(), 120);
   const Image image = Screenshot();
@@ -170,6 +176,16 @@ TEST_F(GlSmoke, DrawsMeshesShadowParticlesTextAndInterface) {
     }
   }
   EXPECT_GT(white, 30) << "the label's glyphs";
+
+  const glm::vec2 inBox = OnScreen({0, 0.5f, 0});
+  int magenta = 0;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) {
+      const glm::vec3 c = image.At(inBox + glm::vec2(dx, dy));
+      magenta += c.r > 0.9f && c.g < 0.1f && c.b > 0.9f;
+    }
+  }
+  EXPECT_GT(magenta, 0) << "the debug line inside the box";
 
   const glm::vec3 panel = image.At({35, 35});
   EXPECT_TRUE(near(panel, {0, 1, 0, 1}, 0.02f)) << panel.r << " " << panel.g << " " << panel.b;

@@ -14,9 +14,11 @@
 #include "game/flow/stage_base.h"
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/collider.h"
+#include "platform/engine/render/render_scene.h"
 #include "platform/engine/resources.h"
 #include "platform/spline/spline_path.h"
 #include "tests/support/test_world.h"
+#include "utilities/debug_lines.h"
 #include "utilities/input_handler.h"
 
 namespace vowline::game {
@@ -370,6 +372,38 @@ TEST_F(PlayerControllerTest, RunningWithDragAndASeparatorAllocatesNothingPerFram
   EXPECT_EQ(engine::HeapAllocationCount() - before, 0u);
   EXPECT_EQ(c.SplineIndex(), 1);
   EXPECT_GT(c.Offset(), 0.5f);  // held on its side
+}
+
+// Only while the world's debug lines are shown: the test sphere's ring and the separator it touches.
+TEST_F(PlayerControllerTest, TheSeparatorTestIsDrawnOnlyWhileDebugLinesAreShown) {
+  engine::RenderScene scene(World());
+  utilities::DebugLines lines(World());
+  engine::Object& wall = World().CreateObject("Separator");
+  wall.SetLayer(10);
+  wall.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+  wall.AddComponent<engine::BoxCollider>().size = {0.2f, 1.0f, 20.0f};
+  auto& c = Character("C", ControllerType::man, Tuning(1.0f, 2.0f));
+  c.startOffset = 0.3f;
+  c.SetSelfStages({Stage("A", 0, 20)});
+  c.StartPlaying();
+  Step(1);
+  EXPECT_TRUE(lines.Lines().empty());
+
+  scene.SetLinesShown(true);
+  Step(1);
+  ASSERT_EQ(lines.Lines().size(), 24u + 12u);  // the ring, then the box's edges
+  EXPECT_GT(lines.Lines().front().color.r, 0.9f);
+  EXPECT_LT(lines.Lines().front().color.g, 0.5f);  // red: touching
+  const auto before = engine::HeapAllocationCount();
+  Step(30);
+  EXPECT_EQ(engine::HeapAllocationCount() - before, 0u);
+  EXPECT_EQ(lines.Lines().size(), 24u + 12u);  // this frame's, the last frame's gone
+
+  World().DestroyImmediate(wall);
+  Step(1);
+  ASSERT_EQ(lines.Lines().size(), 24u);
+  EXPECT_GT(lines.Lines().front().color.g, 0.5f);  // yellow: clear
+  World().DestroyImmediate(c.GetObject());
 }
 
 class TargetRecordingCamera : public CameraControllerBase {

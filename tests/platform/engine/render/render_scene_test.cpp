@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
 #include "platform/engine/render/sprite_renderer.h"
 #include "tests/platform/engine/render/render_fixture.h"
@@ -305,6 +306,46 @@ TEST_F(RenderSceneFramePass, InterfaceListsFollowTheSceneInSubmissionOrder) {
   EXPECT_EQ(recording.calls.size(), 5u + 1u + 4u);  // "end", then the next frame without `early`
   EXPECT_EQ(recording.calls[5], "end");
   World().RemovePhaseHook(hook);
+}
+
+// The line source is asked only while lines are shown and there is a camera; the lines cost one draw
+// and keep their storage from frame to frame.
+TEST_F(RenderSceneFramePass, DebugLinesComeFromTheSourceOnlyWhileShownWithACamera) {
+  int asked = 0;
+  scene->SetLineSource([&](std::vector<LineSegment>& out) {
+    ++asked;
+    EXPECT_TRUE(out.empty());
+    out.push_back({{0, 0, 5}, {1, 0, 5}, {1, 0, 0, 1}});
+    out.push_back({{0, 0, 5}, {0, 1, 5}, {0, 1, 0, 1}});
+  });
+  Step();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(scene->Frame().lines.empty());
+  const std::uint32_t sceneDraws = recording.Stats().drawCalls;
+
+  scene->SetLinesShown(true);
+  Step();
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(scene->Frame().lines.size(), 2u);
+  EXPECT_EQ(scene->Frame().lines[1].end, glm::vec3(0, 1, 5));
+  EXPECT_EQ(recording.Stats().drawCalls, sceneDraws + 1);
+  EXPECT_EQ(recording.Stats().triangles, 0u);
+
+  recording.calls.reserve(recording.calls.size() + 32);  // the recorder's own list, not the frame's
+  const std::uint64_t before = HeapAllocationCount();
+  Step(5);
+  EXPECT_EQ(HeapAllocationCount() - before, 0u);
+  EXPECT_EQ(scene->Frame().lines.size(), 2u);  // this frame's, not piled up
+
+  camera->SetEnabled(false);
+  Step();
+  EXPECT_EQ(asked, 6);
+  EXPECT_TRUE(scene->Frame().lines.empty());
+  camera->SetEnabled(true);
+  scene->SetLinesShown(false);
+  Step();
+  EXPECT_EQ(asked, 6);
+  EXPECT_TRUE(scene->Frame().lines.empty());
 }
 
 TEST_F(RenderSceneFramePass, AnOpenFrameEndsWhenTheNextOneStarts) {
