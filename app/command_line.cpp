@@ -56,8 +56,12 @@ Options:
   -h, --help          Print this help and exit.
 
 Environment:
-  VOWLINE_SAVE_PASS_PHRASE  The pass phrase of encrypted save files; without it the save manager
-                      reads and writes no save file (the preference store needs none).
+  VOWLINE_SAVE_PASS_PHRASE  The pass phrase of encrypted save files. Without it (or when it is
+                      empty) the game uses the installation's own, kept in the file
+                      save-pass-phrase in the data folder: made on first start from the secure
+                      random generator, readable by its owner alone. When that file is damaged or
+                      unreadable, the game says so in one line, leaves it alone and reads and writes
+                      no save file (the preference store needs none).
 )";
 }
 

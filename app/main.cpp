@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +20,7 @@
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/backends/sdl/sdl_app.h"
+#include "platform/crypto/crypto.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_util.h"
 #include "platform/engine/log.h"
@@ -28,6 +31,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/world.h"
+#include "utilities/installation_pass_phrase.h"
 #include "utilities/save_manager.h"
 
 namespace engine = vowline::engine;
@@ -92,8 +96,13 @@ int main(int argc, char** argv) {
 
   vowline::app::RegisterAllTypes();
   // Save files need a pass phrase; it is a setting of the installation, never part of the game.
-  if (const char* phrase = std::getenv("VOWLINE_SAVE_PASS_PHRASE")) {
+  {
+    std::optional<std::string_view> variable;
+    if (const char* value = std::getenv(vowline::utilities::kSavePassPhraseVariable)) variable = value;
+    std::string phrase =
+        vowline::utilities::SavePassPhraseForGame(variable, engine::Application::persistentDataPath());
     vowline::utilities::SaveManager::SetPassPhrase(phrase);
+    vowline::crypto::Cleanse(phrase.data(), phrase.size());
   }
   vowline::options::OptionsPanel optionsPanel;
 

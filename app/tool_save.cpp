@@ -1,6 +1,7 @@
 #include "app/tool_save.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -9,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/crypto/crypto.h"
+#include "platform/engine/application.h"
+#include "utilities/installation_pass_phrase.h"
 #include "utilities/save_file.h"
 
 namespace vowline::app {
@@ -35,10 +38,15 @@ phrase reads only with the same one. It is taken from the first of these that is
 printed:
   --pass-phrase-file PATH      the first line of PATH
   --pass-phrase TEXT           TEXT itself (other users may see it in the process list; prefer a file)
-  VOWLINE_SAVE_PASS_PHRASE     the environment variable
+  VOWLINE_SAVE_PASS_PHRASE     the environment variable (not empty)
+  DIR/save-pass-phrase         the installation's own pass phrase, which the game makes on its first
+                               start without the variable; DIR is --data DIR, else the game's data
+                               folder ($XDG_DATA_HOME/Vowline or ~/.local/share/Vowline). The tool
+                               only reads this file; it never makes or changes it.
 
 Options:
   --input PATH        (encrypt) Read the text from PATH; "-" is standard input.
+  --data DIR          The game's data folder whose save-pass-phrase is the last resort (see above).
   -h, --help          Print this help and exit.
 
 Exit status: 0 when done; 1 when the file is missing, damaged or cannot be written, or the text is
@@ -47,7 +55,8 @@ used wrongly or no pass phrase was given.
 )";
 
 constexpr const char* kNoPassPhrase =
-    "no pass phrase: give --pass-phrase-file PATH or --pass-phrase TEXT, or set VOWLINE_SAVE_PASS_PHRASE";
+    "no pass phrase: give --pass-phrase-file PATH or --pass-phrase TEXT, set VOWLINE_SAVE_PASS_PHRASE, "
+    "or name with --data DIR a data folder that holds save-pass-phrase";
 
 struct Options {
   std::string action;
@@ -55,6 +64,7 @@ struct Options {
   std::optional<std::string> input;
   std::optional<std::string> passPhraseFile;
   std::optional<std::string> passPhrase;
+  std::optional<std::string> dataDir;
   bool help = false;
 };
 
@@ -94,7 +104,8 @@ std::optional<std::string> Parse(std::span<const std::string> args, Options& opt
   };
   const Valued valued[] = {{"--input", &Options::input},
                            {"--pass-phrase-file", &Options::passPhraseFile},
-                           {"--pass-phrase", &Options::passPhrase}};
+                           {"--pass-phrase", &Options::passPhrase},
+                           {"--data", &Options::dataDir}};
   std::size_t positional = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -143,7 +154,8 @@ std::optional<std::string> Parse(std::span<const std::string> args, Options& opt
   return std::nullopt;
 }
 
-// Fills `phrase` from the options or the environment, or returns a message.
+// Fills `phrase` from the options, the environment or the data folder, in that order, or returns a
+// message.
 std::optional<std::string> FindPassPhrase(const Options& options, const SaveCommandIo& io, Secret& phrase) {
   if (options.passPhraseFile) {
     std::ifstream in(*options.passPhraseFile, std::ios::binary);
@@ -161,6 +173,26 @@ std::optional<std::string> FindPassPhrase(const Options& options, const SaveComm
   if (io.environmentPassPhrase && !io.environmentPassPhrase->empty()) {
     phrase.Text() = *io.environmentPassPhrase;
     return std::nullopt;
+  }
+  if (options.dataDir && options.dataDir->empty()) return std::string("--data is empty");
+  const std::filesystem::path dataDir =
+      options.dataDir ? std::filesystem::path(*options.dataDir) : io.defaultDataDir;
+  utilities::InstallationPassPhrase found =
+      utilities::ReadInstallationPassPhrase(dataDir, utilities::InstallationPassPhraseUse::Inspect);
+  phrase.Text() = std::move(found.phrase);
+  crypto::Cleanse(found.phrase.data(), found.phrase.size());
+  const std::string file = utilities::InstallationPassPhrasePath(dataDir).string();
+  switch (found.status) {
+    case utilities::InstallationPassPhraseStatus::Read:
+    case utilities::InstallationPassPhraseStatus::Created:
+      return std::nullopt;
+    case utilities::InstallationPassPhraseStatus::Missing:
+      return std::string(kNoPassPhrase) + " (" + file + ": " + found.reason + ")";
+    case utilities::InstallationPassPhraseStatus::Damaged:
+      return "the pass phrase file " + file + " is damaged (" + found.reason + ")";
+    case utilities::InstallationPassPhraseStatus::Unreadable:
+    case utilities::InstallationPassPhraseStatus::NotCreated:
+      return "cannot read the pass phrase file " + file + ": " + found.reason;
   }
   return std::string(kNoPassPhrase);
 }
@@ -225,8 +257,9 @@ int RunSaveCommand(std::span<const std::string> args, SaveCommandIo& io) {
 }
 
 int SaveCommand(std::span<const std::string> args) {
-  SaveCommandIo io{std::cin, std::cout, std::cerr, std::nullopt};
-  if (const char* value = std::getenv(kSavePassPhraseVariable)) io.environmentPassPhrase = value;
+  SaveCommandIo io{std::cin, std::cout, std::cerr, std::nullopt,
+                   engine::Application::DefaultPersistentDataPath()};
+  if (const char* value = std::getenv(utilities::kSavePassPhraseVariable)) io.environmentPassPhrase = value;
   const int status = RunSaveCommand(args, io);
   if (io.environmentPassPhrase)
     crypto::Cleanse(io.environmentPassPhrase->data(), io.environmentPassPhrase->size());

@@ -11,7 +11,8 @@
 //
 // Save files need a pass phrase. It is a setting (SetPassPhrase), never part of the code or the
 // content, and it is never logged; with none set, a file save or load logs one error and touches
-// no file.
+// no file. The game sets the installation's own unless configured otherwise
+// (installation_pass_phrase.h).
 //
 // A damaged save file (cut short, bad length, bad Base64, bad padding, another pass phrase) or a
 // text that does not read back gives one error line naming the file or class and the reason; the

@@ -6,6 +6,7 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "platform/engine/log.h"
 
@@ -131,6 +132,18 @@ void Md5Into(std::string_view bytes, std::array<std::uint8_t, 16>& digest) {
 }
 
 }  // namespace
+
+bool RandomBytes(std::span<std::uint8_t> out) {
+  // libcrypto counts in int; callers ask for a key's worth, never gigabytes.
+  for (std::size_t offset = 0; offset < out.size(); offset += kPiece) {
+    const std::size_t size = std::min(kPiece, out.size() - offset);
+    if (RAND_bytes(out.data() + offset, static_cast<int>(size)) != 1) {
+      Cleanse(out.data(), out.size());
+      return false;
+    }
+  }
+  return true;
+}
 
 void Cleanse(void* data, std::size_t size) {
   if (size > 0) OPENSSL_cleanse(data, size);

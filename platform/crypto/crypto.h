@@ -1,12 +1,13 @@
 #pragma once
 // The few cipher primitives the save files need: MD5 to turn a pass phrase into a key, two-key
-// Triple-DES in ECB mode with PKCS#7 padding, and standard Base64. Every call is self-contained and
-// thread-safe; none throws. Decoding reports why it refused its input in a short reason that never
-// quotes key material.
+// Triple-DES in ECB mode with PKCS#7 padding, standard Base64, and secure random bytes. Every call is
+// self-contained and thread-safe; none throws. Decoding reports why it refused its input in a short reason
+// that never quotes key material.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ bool Base64Decode(std::string_view text, std::string& out, std::string& reason);
 
 // Overwrites secret bytes in a way the optimiser may not drop.
 void Cleanse(void* data, std::size_t size);
+
+// Fills `out` from the cryptographically secure generator, fit for keys and pass phrases. False,
+// with `out` wiped, when the generator cannot be seeded.
+bool RandomBytes(std::span<std::uint8_t> out);
 
 // The key of a pass phrase, the MD5 digest of its bytes, hashed straight into storage that is wiped
 // when it goes away, so no stray copy of the key lingers on the stack.

@@ -1,6 +1,6 @@
 // "vowline-tool save" through its entry point with string streams and a temporary folder: both
-// directions, every source of the pass phrase, the one-line refusals, and the usage errors, none of
-// which may ever print the pass phrase.
+// directions, every source of the pass phrase (the installation's own included), the one-line
+// refusals, and the usage errors, none of which may ever print the pass phrase.
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "app/tool_save.h"
+#include "platform/engine/log.h"
 #include "tests/support/test_world.h"
+#include "utilities/installation_pass_phrase.h"
 #include "utilities/save_file.h"
 
 namespace vowline::app {
@@ -43,16 +45,29 @@ class ToolSave : public ::testing::Test {
                std::optional<std::string> environment = std::nullopt) {
     std::istringstream in(input);
     std::ostringstream out, err;
-    SaveCommandIo io{in, out, err, std::move(environment)};
+    // Never the player's folder: an empty one stands for the game's default.
+    SaveCommandIo io{in, out, err, std::move(environment), dir.Path() / "default-data"};
     const int status = RunSaveCommand(args, io);
     Outcome run{status, out.str(), err.str()};
     EXPECT_EQ(run.out.find(kPhrase), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find(kPhrase), std::string::npos) << run.err;
+    if (!installationPhrase.empty()) {
+      EXPECT_EQ(run.out.find(installationPhrase), std::string::npos) << run.out;
+      EXPECT_EQ(run.err.find(installationPhrase), std::string::npos) << run.err;
+    }
     return run;
   }
   std::string File(const char* name) const { return (dir.Path() / name).string(); }
+  // Starts the game's side once in `dataDir`, which makes the installation's phrase there.
+  void MakeInstallationPhrase(const fs::path& dataDir) {
+    engine::Log::SetStderrEnabled(false);
+    installationPhrase = utilities::SavePassPhraseForGame(std::nullopt, dataDir);
+    engine::Log::SetStderrEnabled(true);
+    ASSERT_FALSE(installationPhrase.empty());
+  }
 
   testing::TempDir dir;
+  std::string installationPhrase;
 };
 
 TEST_F(ToolSave, EncryptsAndDecryptsBothWays) {
@@ -105,6 +120,37 @@ TEST_F(ToolSave, TakesThePassPhraseFromAFileAFlagOrTheEnvironment) {
   }
 }
 
+TEST_F(ToolSave, FallsBackToTheInstallationsPhraseInTheDataFolder) {
+  const fs::path playerData = dir.Path() / "player";
+  MakeInstallationPhrase(playerData);
+  const std::string file = (playerData / "Stats.bin").string();
+  std::string error;
+  ASSERT_TRUE(utilities::WriteSaveFile(file, kText, installationPhrase, error)) << error;
+
+  Outcome run = Save({"decrypt", file, "--data", playerData.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string(kText) + "\n");
+  EXPECT_EQ(run.err, "");
+
+  // Encrypting with it writes what the game reads.
+  const std::string again = (playerData / "Again.bin").string();
+  run = Save({"encrypt", again, "--data=" + playerData.string()}, kText);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadAll(again), ReadAll(file));
+
+  // The default folder is the game's; every earlier source still wins over the folder.
+  fs::copy(playerData, dir.Path() / "default-data");
+  EXPECT_EQ(Save({"decrypt", file}).status, 0);
+  EXPECT_EQ(Save({"decrypt", file, "--data", playerData.string()}, {}, "another phrase").status, 1);
+  EXPECT_EQ(Save({"decrypt", file, "--data", playerData.string(), "--pass-phrase", "another"}).status, 1);
+
+  // The tool only reads: the file's mode and bytes stay as they were, even when open to others.
+  fs::permissions(utilities::InstallationPassPhrasePath(playerData), fs::perms(0644));
+  EXPECT_EQ(Save({"decrypt", file, "--data", playerData.string()}).status, 0);
+  EXPECT_EQ(fs::status(utilities::InstallationPassPhrasePath(playerData)).permissions(), fs::perms(0644));
+  EXPECT_EQ(ReadAll(utilities::InstallationPassPhrasePath(playerData)), installationPhrase + "\n");
+}
+
 TEST_F(ToolSave, RefusesDamagedFilesAndTextsInOneLine) {
   const std::string file = File("Stats.bin");
   const std::string good = utilities::EncodeSaveFile(kText, kPhrase);
@@ -142,6 +188,9 @@ TEST_F(ToolSave, UsageErrorsExitTwoWithoutQuotingThePassPhrase) {
   WriteAll(dir.Path() / "empty.txt", "\n");
   const std::string file = File("Stats.bin");
   const std::string phrase = kPhrase;
+  const fs::path damagedData = dir.Path() / "damaged";
+  fs::create_directory(damagedData);
+  WriteAll(utilities::InstallationPassPhrasePath(damagedData), "");
   struct Case {
     std::vector<std::string> args;
     std::optional<std::string> environment;
@@ -150,9 +199,14 @@ TEST_F(ToolSave, UsageErrorsExitTwoWithoutQuotingThePassPhrase) {
   const Case cases[] = {
       {{"decrypt", file},
        std::nullopt,
-       "no pass phrase: give --pass-phrase-file PATH or --pass-phrase TEXT, "
-       "or set VOWLINE_SAVE_PASS_PHRASE"},
+       "no pass phrase: give --pass-phrase-file PATH or --pass-phrase TEXT, set VOWLINE_SAVE_PASS_PHRASE, "
+       "or name with --data DIR a data folder that holds save-pass-phrase"},
       {{"decrypt", file}, "", "no pass phrase"},
+      {{"decrypt", file, "--data", File("none")}, std::nullopt, "save-pass-phrase: no such file"},
+      {{"decrypt", file, "--data="}, std::nullopt, "--data is empty"},
+      {{"decrypt", file, "--data", damagedData.string()},
+       std::nullopt,
+       "save-pass-phrase is damaged (empty)"},
       {{"decrypt", file, "--pass-phrase="}, std::nullopt, "--pass-phrase is empty"},
       {{"decrypt", file, "--pass-phrase-file", File("empty.txt")}, std::nullopt, "is empty"},
       {{"decrypt", file, "--pass-phrase-file", File("none.txt")},
@@ -181,6 +235,8 @@ TEST_F(ToolSave, UsageErrorsExitTwoWithoutQuotingThePassPhrase) {
     EXPECT_EQ(run.out, "");
   }
   EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(ReadAll(utilities::InstallationPassPhrasePath(damagedData)), "");
+  EXPECT_FALSE(fs::exists(dir.Path() / "default-data")) << "the tool made a data folder";
 }
 
 TEST_F(ToolSave, HelpNamesEveryPassPhraseSource) {
@@ -188,8 +244,9 @@ TEST_F(ToolSave, HelpNamesEveryPassPhraseSource) {
        {std::vector<std::string>{"--help"}, std::vector<std::string>{"encrypt", "-h"}}) {
     const Outcome run = Save(args);
     EXPECT_EQ(run.status, 0);
-    for (const char* needle : {"decrypt FILE", "encrypt FILE", "--input PATH", "--pass-phrase-file PATH",
-                               "--pass-phrase TEXT", "VOWLINE_SAVE_PASS_PHRASE", "Exit status"}) {
+    for (const char* needle :
+         {"decrypt FILE", "encrypt FILE", "--input PATH", "--pass-phrase-file PATH", "--pass-phrase TEXT",
+          "VOWLINE_SAVE_PASS_PHRASE", "--data DIR", "DIR/save-pass-phrase", "Exit status"}) {
       EXPECT_NE(run.out.find(needle), std::string::npos) << needle;
     }
   }
