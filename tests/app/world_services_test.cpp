@@ -52,7 +52,9 @@ TEST_F(WorldServicesTest, DebugLinesReachTheRendererOnlyWhenWantedAndShown) {
     Step(2);
     const auto& lines = services->Render().Frame().lines;
     ASSERT_EQ(lines.size(), c.expected);
-    if (!lines.empty()) EXPECT_EQ(lines[0].color, glm::vec4(0, 1, 0, 1));
+    if (!lines.empty()) {
+      EXPECT_EQ(lines[0].color, glm::vec4(0, 1, 0, 1));
+    }
     EXPECT_EQ(services->HeadlessBackend().Stats().drawCalls, c.expected > 0 ? 1u : 0u);
     services.reset();
     EXPECT_EQ(utilities::DebugLines::Of(World()), nullptr);
