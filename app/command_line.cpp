@@ -33,12 +33,26 @@ Options:
                       (default: $VOWLINE_CONTENT, else the content folder beside the executable).
   --scene NAME        The scene template to start (default: Scenes/Game).
   --platform NAME     Behave as on desktop, android or ios (default: desktop).
-  --report FILE       When the run ends, write a JSON summary to FILE: frames, game_time_s,
-                      wall_time_s, frame_ms_mean, frame_ms_max, allocations_per_frame (mean heap
-                      allocations per frame after the first second) and seed.
+  --report FILE       When the run ends, write a JSON summary to FILE (headless):
+                        frames, game_time_s, wall_time_s, seed
+                        frame_ms_mean, frame_ms_max, frame_ms_p99   real time per frame
+                        allocations_per_frame        mean heap allocations per frame after the
+                                                     first second, level builds included
+                        play_allocations_per_frame, allocating_play_frames, play_frames
+                                                     the same over frames in play that build no
+                                                     level, and how many of them allocated
+                        first_level_build_ms, level_build_ms_max
+                                                     level builds (the first loads its assets)
+                        peak_rss_mb                  the most memory the process held
+                        draw_calls, triangles        what the last frame cost the renderer
+                        draw_calls_max               the most draw calls in one frame
+                      --build-levels adds levels_built, --autoplay adds levels.
   --size WxH          Window size in pixels (default 720x1280, a portrait phone).
-  --screenshot FILE   Write a PNG of the frame given by --at-frame to FILE, then quit (windowed).
+  --screenshot FILE   Write a PNG of the frame given by --at-frame or --at-time to FILE, then quit
+                      (windowed).
   --at-frame N        The frame --screenshot captures (default 1).
+  --at-time SECONDS   Instead of a frame: capture the first frame drawn once SECONDS of game time
+                      have passed, the same moment on a fast machine and a slow one.
   --debug-lines       Start with the debug lines shown over the scene (windowed; F3 flips them).
   --input-script FILE Play the touches and keys of a JSON input script (headless).
   --build-levels      Build and destroy every level of the level list once, add a levels_built
@@ -136,6 +150,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, o.screenshotFrame) || o.screenshotFrame <= 0) {
         return fail("--at-frame needs a whole number of frames above 0");
       }
+    } else if (arg == "--at-time") {
+      if (!value(v) || !ParseNumber(v, o.screenshotTime) || !std::isfinite(o.screenshotTime) ||
+          o.screenshotTime < 0.0) {
+        return fail("--at-time needs a number of seconds of game time, 0 or more");
+      }
     } else if (arg == "--debug-lines") {
       o.debugLines = true;
     } else if (arg == "--input-script") {
@@ -162,8 +181,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option '" + arg + "'");
     }
   }
-  if (!o.screenshotFile.empty() && o.screenshotFrame == 0) o.screenshotFrame = 1;
+  if (o.screenshotFrame > 0 && o.screenshotTime >= 0.0)
+    return fail("--at-frame and --at-time exclude each other");
+  if (o.screenshotTime >= 0.0 && o.screenshotFile.empty()) return fail("--at-time needs --screenshot FILE");
   if (o.screenshotFrame > 0 && o.screenshotFile.empty()) return fail("--at-frame needs --screenshot FILE");
+  if (!o.screenshotFile.empty() && o.screenshotFrame == 0) o.screenshotFrame = 1;
   return result;
 }
 

@@ -29,6 +29,7 @@ struct Options {
   bool sizeGiven = false;
   std::filesystem::path screenshotFile;  // empty: no screenshot
   std::int64_t screenshotFrame = 0;      // 0: not given
+  double screenshotTime = -1.0;          // game seconds; below 0: not given
   std::filesystem::path inputScript;     // headless touch script; empty: none
   bool debugLines = false;               // windowed: debug lines shown from the start
   bool buildLevels = false;

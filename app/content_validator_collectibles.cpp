@@ -64,11 +64,6 @@ struct ManSide {
   }
 };
 
-template <typename E, typename Fn>
-void ForEachValue(Fn&& fn) {
-  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) { fn(d.value); });
-}
-
 std::string ListName(auto category) { return std::string(engine::EnumName(category)) + "List"; }
 
 const game::CollectibleSaveInfo* FindRecord(const ContentCheck& check, int id) {
@@ -153,7 +148,7 @@ void CheckDataAsset(ContentCheck& check, const typename Side::Data& data, const 
                         " three-star hair; a hair colour changer needs at least two to give another colour");
     }
   }
-  ForEachValue<typename Side::Category>([&](typename Side::Category category) {
+  engine::ForEachEnumValue<typename Side::Category>([&](typename Side::Category category) {
     const auto* list = data.GetCollectibleList(category);
     if (!list) return;
     for (std::size_t j = 0; j < list->size(); ++j) {
@@ -169,7 +164,7 @@ template <typename Side>
 void CheckSide(ContentCheck& check, const game::CollectibleManager& manager, std::vector<int>& handedOut) {
   const std::string where = ContentCheck::PathOf(manager.GetObject());
   const auto& assets = Side::Assets(manager);
-  ForEachValue<CollectibleTheme>([&](CollectibleTheme theme) {
+  engine::ForEachEnumValue<CollectibleTheme>([&](CollectibleTheme theme) {
     const auto count =
         std::count_if(assets.begin(), assets.end(), [&](const auto& a) { return a && a->theme == theme; });
     const std::string themeName(engine::EnumName(theme));

@@ -31,11 +31,6 @@ namespace {
 using GameTheme = game::GameManager::GameTheme;
 using Detector = game::PlayerCollisionDetector;
 
-template <typename E, typename Fn>
-void ForEachValue(Fn&& fn) {
-  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) { fn(d.value); });
-}
-
 std::string Name(auto value) { return std::string(engine::EnumName(value)); }
 
 // The body only meets what carries a trigger collider of its own.
@@ -101,7 +96,7 @@ void CheckGate(ContentCheck& check, const game::GenericGate& gate, const game::G
   std::vector<std::string> noDoor;
   std::vector<std::string> noMesh;
   std::vector<std::string> noIcon;
-  ForEachValue<GameTheme>([&](GameTheme theme) {
+  engine::ForEachEnumValue<GameTheme>([&](GameTheme theme) {
     const auto door = std::find_if(gate.doorVisiuals.begin(), gate.doorVisiuals.end(),
                                    [&](const game::DoorVisiualType& d) { return d.doorType == theme; });
     if (door == gate.doorVisiuals.end()) {
@@ -153,7 +148,7 @@ void CheckLooks(ContentCheck& check, const engine::Object& root, const std::stri
   std::vector<game::PlatformAccessoriesType*> looks;
   root.GetComponentsInChildren(looks, true);
   std::vector<std::string> missing;
-  ForEachValue<GameTheme>([&](GameTheme theme) {
+  engine::ForEachEnumValue<GameTheme>([&](GameTheme theme) {
     for (const bool good : {true, false}) {
       const bool found =
           std::any_of(looks.begin(), looks.end(), [&](const game::PlatformAccessoriesType* look) {
@@ -252,7 +247,7 @@ void CheckWedding(ContentCheck& check) {
   }
 
   std::vector<std::string> uncovered;
-  ForEachValue<game::GroupType>([&](game::GroupType type) {
+  engine::ForEachEnumValue<game::GroupType>([&](game::GroupType type) {
     if (std::find(covered.begin(), covered.end(), type) == covered.end()) uncovered.push_back(Name(type));
   });
   if (!uncovered.empty()) {

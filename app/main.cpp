@@ -16,6 +16,7 @@
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/composition.h"
+#include "app/run_report.h"
 #include "game/flow/level_build_check.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/backends/headless/touch_script.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
       windowOptions.maxFrames = options.frames;
       windowOptions.screenshotFile = options.screenshotFile;
       windowOptions.screenshotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : 1;
+      windowOptions.screenshotTime = options.screenshotTime;
       if (!window.Init(windowOptions)) {
         std::fprintf(stderr,
                      "vowline: no window could be opened; use --headless to run without a display.\n");
@@ -168,9 +170,14 @@ int main(int argc, char** argv) {
       // A bot plays until its levels are done; the cap only stops a run whose game never ends one.
       const std::int64_t botCap = static_cast<std::int64_t>(options.levels) * 60 * 60 * 5;
       settings.maxFrames = options.frames > 0 ? options.frames : bot ? botCap : kDefaultHeadlessFrames;
+      vowline::app::RunRecorder recorder(world);
+      settings.afterFrame = [&](const vowline::backends::HeadlessFrameSample& frame) {
+        recorder.AfterFrame(frame.ms, frame.allocations, services.HeadlessBackend().Stats().drawCalls);
+      };
       const auto stats = vowline::backends::RunHeadless(world, settings);
       world.SendApplicationQuit();
       nlohmann::json extra = nlohmann::json::object();
+      recorder.AddTo(extra);
       if (bot) {
         extra["levels"] = bot->Report();
         if (!bot->Done()) {

@@ -1,5 +1,6 @@
 #include "game/flow/level_manager.h"
 
+#include <chrono>
 #include <string>
 
 #include "game/flow/catalogues.h"
@@ -70,6 +71,15 @@ PlayerSlot* LevelManager::CreateCharacter(const engine::Template* source) {
 }
 
 void LevelManager::CreateLevelRuntime() {
+  const auto start = std::chrono::steady_clock::now();
+  BuildLevelRuntime();
+  if (activeLevel) {
+    OnLevelBuilt.Raise(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+}
+
+void LevelManager::BuildLevelRuntime() {
   activeLevel = nullptr;
   if (levelData.empty() || currentLevelIndex < 0 || currentLevelIndex >= static_cast<int>(levelData.size())) {
     engine::Log::Error("LevelManager: no level entry " + std::to_string(currentLevelIndex) +

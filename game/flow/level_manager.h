@@ -54,6 +54,9 @@ class LevelManager : public engine::Component {
   engine::Event<Level&, bool> OnLevelFinished;
   // The level entered a new phase; the gameplay controller switches the camera.
   engine::Event<LevelState> OnPlayerCompletedRoad;
+  // A level and its characters were built; the argument is the real time it took, in milliseconds.
+  // Run reports watch it: the first build also loads the level's assets.
+  engine::Event<double> OnLevelBuilt;
 
   BOOST_DESCRIBE_CLASS(LevelManager, (engine::Component),
                        (currentState, runtimeLevelCreator, weddingManager, levelData), (), ())
@@ -106,6 +109,7 @@ class LevelManager : public engine::Component {
   // A character made from `source`, or null when there is no template or the template carries no
   // PlayerSlot (a copy that nothing could drive is removed again).
   PlayerSlot* CreateCharacter(const engine::Template* source);
+  void BuildLevelRuntime();
   void CreateColorfulManagers(bool girlsPlay);
   void TwoRunnerRules(PlayerSlot& manager, RoadType finishedRoad);
   void OneRunnerRules(PlayerSlot& manager, RoadType finishedRoad);

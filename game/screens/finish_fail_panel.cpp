@@ -7,7 +7,7 @@ namespace vowline::game {
 
 namespace {
 
-constexpr float kRise = 100.0f;
+constexpr float kEmojiHop = 100.0f;
 constexpr float kHalfLoopSeconds = 1.5f;
 
 }  // namespace
@@ -36,7 +36,7 @@ void FinishFailPanel::OnShowPanel() {
   _emojiSequence.Kill();
   _emojiSequence = tween::CreateSequence(transform);
   _emojiSequence
-      .Append(tween::MoveLocalY(transform, _emojiStartPos.y + kRise, kHalfLoopSeconds)
+      .Append(tween::MoveLocalY(transform, _emojiStartPos.y + kEmojiHop, kHalfLoopSeconds)
                   .SetEase(tween::Ease::InOutQuad))
       .Append(
           tween::MoveLocalY(transform, _emojiStartPos.y, kHalfLoopSeconds).SetEase(tween::Ease::InOutQuad))

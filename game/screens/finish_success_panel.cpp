@@ -7,7 +7,7 @@ namespace vowline::game {
 
 namespace {
 
-constexpr float kRise = 100.0f;
+constexpr float kEmojiRise = 100.0f;
 constexpr float kPunchDegrees = 30.0f;
 constexpr int kPunchVibrato = 7;
 constexpr float kPunchElasticity = 1.0f;
@@ -39,8 +39,9 @@ void FinishSuccessPanel::OnShowPanel() {
     // Two seconds a loop: up, shake and swell at the top, shrink back, down.
     _emojiSequence = tween::CreateSequence(transform);
     _emojiSequence
-        .Insert(0.0f,
-                tween::MoveLocalY(transform, _emojiStartPos.y + kRise, 0.5f).SetEase(tween::Ease::InOutQuad))
+        .Insert(
+            0.0f,
+            tween::MoveLocalY(transform, _emojiStartPos.y + kEmojiRise, 0.5f).SetEase(tween::Ease::InOutQuad))
         .Insert(0.5f, tween::PunchRotation(transform, glm::vec3(0.0f, 0.0f, kPunchDegrees), 1.0f,
                                            kPunchVibrato, kPunchElasticity))
         .Insert(0.5f, tween::Scale(transform, kSwellScale, 0.5f))

@@ -91,6 +91,12 @@ inline void SetMemberPath(std::string& path, std::size_t base, std::string_view 
 
 }  // namespace detail
 
+// Calls fn with every described value of E, in declaration order.
+template <typename E, typename Fn>
+void ForEachEnumValue(Fn&& fn) {
+  boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto d) { fn(d.value); });
+}
+
 template <typename E>
 constexpr std::size_t EnumCount() {
   return boost::mp11::mp_size<boost::describe::describe_enumerators<E>>::value;

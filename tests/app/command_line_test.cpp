@@ -26,6 +26,9 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(w.options.windowHeight, 1920);
   EXPECT_EQ(w.options.screenshotFrame, 1) << "a screenshot without --at-frame takes the first frame";
   EXPECT_TRUE(w.options.buildLevels);
+  const auto t = ParseCommandLine({"--screenshot", "a.png", "--at-time", "7.5"});
+  ASSERT_EQ(t.error, "");
+  EXPECT_DOUBLE_EQ(t.options.screenshotTime, 7.5);
 
   const auto b = ParseCommandLine({"--autoplay", "--bot", "bad", "--every-level"});
   ASSERT_EQ(b.error, "");
@@ -43,10 +46,28 @@ TEST(CommandLine, DebugLinesAreOffUnlessAskedForAndDocumented) {
 
 TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--frames"},      {"--frames", "0"},    {"--frames", "12x"}, {"--step", "-1"},    {"--step", "nan"},
-      {"--seed", "-3"},  {"--platform", "tv"}, {"--report"},        {"--unknown"},       {"--data", ""},
-      {"--size", "720"}, {"--size", "10x10"},  {"--size", "axb"},   {"--at-frame", "0"}, {"--at-frame", "5"},
-      {"--screenshot"},  {"--bot", "fair"},    {"--bot"},
+      {"--frames"},
+      {"--frames", "0"},
+      {"--frames", "12x"},
+      {"--step", "-1"},
+      {"--step", "nan"},
+      {"--seed", "-3"},
+      {"--platform", "tv"},
+      {"--report"},
+      {"--unknown"},
+      {"--data", ""},
+      {"--size", "720"},
+      {"--size", "10x10"},
+      {"--size", "axb"},
+      {"--at-frame", "0"},
+      {"--at-frame", "5"},
+      {"--screenshot"},
+      {"--bot", "fair"},
+      {"--bot"},
+      {"--at-time", "-1", "--screenshot", "a.png"},
+      {"--at-time", "soon", "--screenshot", "a.png"},
+      {"--at-time", "2"},  // nothing to capture
+      {"--at-frame", "5", "--at-time", "2", "--screenshot", "a.png"},
   };
   for (const auto& args : bad) {
     const auto r = ParseCommandLine(args);
@@ -61,8 +82,16 @@ TEST(CommandLine, HelpMentionsEveryFlag) {
        {"--headless",   "--frames",   "--step",         "--seed",         "--data",     "--content",
         "--report",     "--platform", "--scene",        "--help",         "--version",  "--size",
         "--screenshot", "--at-frame", "--input-script", "--build-levels", "--autoplay", "--levels",
-        "--mode",       "--bot",      "--every-level"}) {
+        "--mode",       "--bot",      "--every-level",  "--at-time"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+  }
+  // Every key a headless report carries.
+  for (const char* key :
+       {"frames", "game_time_s", "wall_time_s", "frame_ms_mean", "frame_ms_max", "frame_ms_p99",
+        "allocations_per_frame", "play_allocations_per_frame", "allocating_play_frames", "play_frames",
+        "first_level_build_ms", "level_build_ms_max", "peak_rss_mb", "seed", "draw_calls", "triangles",
+        "draw_calls_max", "levels_built", "levels"}) {
+    EXPECT_NE(usage.find(key), std::string::npos) << key;
   }
 }
 

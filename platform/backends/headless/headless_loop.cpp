@@ -33,6 +33,7 @@ HeadlessRunStats RunHeadless(engine::World& world, const HeadlessLoopSettings& s
       steadyAllocations += allocsAfter - allocsBefore;
       ++steadyFrames;
     }
+    if (settings.afterFrame) settings.afterFrame({ms, allocsAfter - allocsBefore});
   }
   stats.wallTimeSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
   stats.gameTimeSeconds = engine::Time::time();

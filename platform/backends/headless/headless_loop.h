@@ -9,9 +9,16 @@
 
 namespace vowline::backends {
 
+struct HeadlessFrameSample {
+  double ms = 0.0;                // real time the frame took
+  std::uint64_t allocations = 0;  // heap allocations made in it
+};
+
 struct HeadlessLoopSettings {
   double step = 1.0 / 60.0;    // real seconds per frame
   std::int64_t maxFrames = 0;  // 0: until the application quits or `shouldStop` says so
+  // Called after every frame, outside its timing and allocation count.
+  std::function<void(const HeadlessFrameSample&)> afterFrame;
 };
 
 struct HeadlessRunStats {

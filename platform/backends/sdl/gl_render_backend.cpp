@@ -31,8 +31,6 @@ static_assert(sizeof(engine::UiVertex) == 20, "interface vertex layout is shared
 constexpr std::int64_t kTrimEveryFrames = 120;
 constexpr std::int64_t kIdleFramesBeforeFree = 300;
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 }  // namespace
 
 struct GlRenderBackend::State {
@@ -101,12 +99,12 @@ void GlRenderBackend::State::BindInstances(GLuint buffer, std::uint32_t first) c
   constexpr GLsizei stride = sizeof(RenderInstance);
   for (GLuint i = 0; i < 4; ++i) {
     gl.VertexAttribPointer(kAttribModel + i, 4, GL_FLOAT, GL_FALSE, stride,
-                           Offset(base + i * sizeof(glm::vec4)));
+                           GlBufferOffset(base + i * sizeof(glm::vec4)));
   }
   gl.VertexAttribPointer(kAttribInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
-                         Offset(base + sizeof(glm::mat4)));
+                         GlBufferOffset(base + sizeof(glm::mat4)));
   gl.VertexAttribPointer(kAttribUvRect, 4, GL_FLOAT, GL_FALSE, stride,
-                         Offset(base + sizeof(glm::mat4) + sizeof(glm::vec4)));
+                         GlBufferOffset(base + sizeof(glm::mat4) + sizeof(glm::vec4)));
 }
 
 void GlRenderBackend::State::BindTexture(GLuint unit, const engine::Texture* texture, bool repeat) {
@@ -162,7 +160,7 @@ void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches
       const bool shadowed = lit && b.receiveShadows && frame.shadow.enabled;
       gl.Uniform1i(p.shadowMode, shadowed ? (frame.shadow.soft ? 2 : 1) : 0);
     }
-    const auto offset = Offset(std::size_t{b.indexStart} * sizeof(std::uint32_t));
+    const auto offset = GlBufferOffset(std::size_t{b.indexStart} * sizeof(std::uint32_t));
     gl.DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, offset,
                              GLsizei(b.instanceCount));
     ++stats.drawCalls;
@@ -239,7 +237,7 @@ bool GlRenderBackend::Init() {
         std::tuple{kAttribNormal, 3, offsetof(engine::LineSegment, end)},
         std::tuple{kAttribColor, 4, offsetof(engine::LineSegment, color)}}) {
     gl.EnableVertexAttribArray(attribute);
-    gl.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, lineStride, Offset(offset));
+    gl.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, lineStride, GlBufferOffset(offset));
     gl.VertexAttribDivisor(attribute, 1);
   }
   gl.GenVertexArrays(1, &state->uiVao);
@@ -250,11 +248,11 @@ bool GlRenderBackend::Init() {
   gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, state->uiIndices);
   constexpr GLsizei uiStride = sizeof(engine::UiVertex);
   gl.EnableVertexAttribArray(kAttribPosition);
-  gl.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(0));
+  gl.VertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, uiStride, GlBufferOffset(0));
   gl.EnableVertexAttribArray(kAttribUv);
-  gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, uiStride, Offset(8));
+  gl.VertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, uiStride, GlBufferOffset(8));
   gl.EnableVertexAttribArray(kAttribColor);
-  gl.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, Offset(16));
+  gl.VertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride, GlBufferOffset(16));
   gl.BindVertexArray(0);
   for (int linear = 0; linear < 2; ++linear) {
     for (int repeat = 0; repeat < 2; ++repeat) {
@@ -401,7 +399,7 @@ void GlRenderBackend::DrawUi(const engine::UiDrawList& list) {
     // past the buffer, so they count as drawn but draw nothing.
     if (std::uint64_t{c.indexOffset} + c.indexCount <= list.indices.size()) {
       gl.DrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
-                      Offset(std::size_t{c.indexOffset} * sizeof(std::uint32_t)));
+                      GlBufferOffset(std::size_t{c.indexOffset} * sizeof(std::uint32_t)));
     }
     ++_stats.drawCalls;
     _stats.triangles += c.indexCount / 3;

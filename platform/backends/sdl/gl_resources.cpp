@@ -11,8 +11,6 @@ namespace vowline::backends {
 
 namespace {
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
 bool SameOwner(const std::weak_ptr<const engine::Mesh>& held,
                const std::shared_ptr<const engine::Mesh>& mesh) {
   return !held.owner_before(mesh) && !mesh.owner_before(held);
@@ -62,7 +60,7 @@ void GlResources::Upload(GlMesh& entry, const engine::Mesh& mesh) {
   std::size_t at = 0;
   gl.BufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(positionBytes), mesh.positions.data());
   gl.EnableVertexAttribArray(kAttribPosition);
-  gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, Offset(at));
+  gl.VertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 0, GlBufferOffset(at));
   at += positionBytes;
   auto block = [&](bool present, GLuint attribute, GLint size, std::size_t bytes, const void* data) {
     if (!present) {
@@ -71,7 +69,7 @@ void GlResources::Upload(GlMesh& entry, const engine::Mesh& mesh) {
     }
     gl.BufferSubData(GL_ARRAY_BUFFER, GLintptr(at), GLsizeiptr(bytes), data);
     gl.EnableVertexAttribArray(attribute);
-    gl.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, 0, Offset(at));
+    gl.VertexAttribPointer(attribute, size, GL_FLOAT, GL_FALSE, 0, GlBufferOffset(at));
     at += bytes;
   };
   block(entry.hasNormals, kAttribNormal, 3, normalBytes, mesh.normals.data());

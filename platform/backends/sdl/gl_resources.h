@@ -3,6 +3,7 @@
 // Meshes are held weakly, so a mesh freed and another made at the same address is never mistaken
 // for the old one; copies nobody drew for a while are freed. Private to the GL backend.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -15,6 +16,9 @@ struct Texture;
 }  // namespace vowline::engine
 
 namespace vowline::backends {
+
+// A byte offset into the bound buffer, in the pointer form the vertex attribute calls take.
+inline const void* GlBufferOffset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 struct GlMesh {
   GLuint vao = 0;

@@ -12,6 +12,7 @@
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render/render_scene.h"
+#include "platform/engine/time.h"
 
 namespace vowline::backends {
 
@@ -223,7 +224,10 @@ int SdlApp::Run(engine::World& world) {
     ++_frames;
 
     if (_options.onFrameDrawn) _options.onFrameDrawn(_frames);
-    if (!_options.screenshotFile.empty() && _frames == std::max<std::int64_t>(_options.screenshotFrame, 1)) {
+    const bool screenshotDue = _options.screenshotTime >= 0.0
+                                   ? engine::Time::time() >= _options.screenshotTime
+                                   : _frames == std::max<std::int64_t>(_options.screenshotFrame, 1);
+    if (!_options.screenshotFile.empty() && screenshotDue) {
       if (!WriteScreenshot(_options.screenshotFile)) exitCode = 1;
       engine::Application::Quit();
     }

@@ -45,6 +45,9 @@ struct SdlAppOptions {
   // PNG and the application quits.
   std::filesystem::path screenshotFile;
   std::int64_t screenshotFrame = 1;
+  // At or above 0: the screenshot is of the first frame drawn once this much game time has passed,
+  // in place of a frame number (frame counts mean different moments on different machines).
+  double screenshotTime = -1.0;
   // Called after each frame is drawn and before it is shown, with the frame's number (from 1): the
   // place to look at the game, take a screenshot with WriteScreenshot or queue input for the next
   // frame.

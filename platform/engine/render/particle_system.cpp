@@ -49,8 +49,6 @@ const std::shared_ptr<Material>& DefaultParticleMaterial() {
   return material;
 }
 
-glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
@@ -189,7 +187,7 @@ void ParticleSystem::EmitNow(int count) {
     Particle p;
     p.position = world ? glm::vec3(toWorld * glm::vec4(position, 1.0f)) : position;
     p.velocity = (world ? rotation * direction : direction) * startSpeed;
-    p.color = Rgba(startColor);
+    p.color = ToVec4(startColor);
     p.age = 0.0f;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = std::max(startSize, 0.0f);
@@ -289,7 +287,7 @@ void ParticleSystem::Collect(RenderCollector& out) const {
   const glm::vec3 forward = facing * glm::vec3(0, 0, 1);
   const bool local = simulationSpace == ParticleSimulationSpace::Local;
   const glm::mat4& toWorld = GetTransform().LocalToWorldMatrix();
-  const glm::vec4 tint = HasColorOverride() ? Rgba(ColorOverride()) : shown.MainColor();
+  const glm::vec4 tint = HasColorOverride() ? ToVec4(ColorOverride()) : shown.MainColor();
   for (std::size_t i = 0; i < _particles.size(); ++i) {
     const Particle& p = _particles[i];
     const glm::vec3 at = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;

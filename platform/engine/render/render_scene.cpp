@@ -22,7 +22,6 @@ void AddOnce(std::vector<T*>& list, T& item) {
 }
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
-glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 }  // namespace
 
@@ -116,7 +115,7 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
   _frame.width = width;
   _frame.height = height;
   const RenderSettings* settings = _settings.empty() ? nullptr : _settings.front();
-  _frame.clearColor = Rgba(settings ? settings->backgroundColor : RenderSettings::kDefaultBackground);
+  _frame.clearColor = ToVec4(settings ? settings->backgroundColor : RenderSettings::kDefaultBackground);
   _frame.ambientColor = Rgb(settings ? settings->ambientColor : RenderSettings::kDefaultAmbient);
 
   Camera* camera = MainCamera();

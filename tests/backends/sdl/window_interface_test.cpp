@@ -30,8 +30,8 @@
 namespace vowline::backends {
 namespace {
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+constexpr int kWindowWidth = 360;
+constexpr int kWindowHeight = 640;
 
 // Pushes mouse events on given frames (window coordinates, origin top-left, as SDL reports them)
 // and records touch 0 as the engine saw it.
@@ -75,7 +75,7 @@ class MouseScript : public engine::Component {
 class WindowInterface : public testing::WorldTest {
  protected:
   void SetUp() override {
-    SdlAppOptions options = TestWindowOptions(kWidth, kHeight, data.Path() / "frame.png", 120);
+    SdlAppOptions options = TestWindowOptions(kWindowWidth, kWindowHeight, data.Path() / "frame.png", 120);
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
     scene = std::make_unique<engine::RenderScene>(World());
     ui = std::make_unique<engine::UiRenderer>(World());
@@ -124,10 +124,10 @@ class WindowInterface : public testing::WorldTest {
 
     script = &World().CreateObject("Mouse").AddComponent<MouseScript>();
     script->windowId = SDL_GetWindowID(app.Window());
-    const int bx = kWidth / 2;
-    const int by = kHeight - int(0.35f * kHeight);
-    const int tx = kWidth / 2;
-    const int ty = kHeight - int(0.15f * kHeight);
+    const int bx = kWindowWidth / 2;
+    const int by = kWindowHeight - int(0.35f * kWindowHeight);
+    const int tx = kWindowWidth / 2;
+    const int ty = kWindowHeight - int(0.15f * kWindowHeight);
     script->steps = {
         {20, SDL_MOUSEBUTTONDOWN, bx, by}, {22, SDL_MOUSEBUTTONUP, bx, by},
         {40, SDL_MOUSEBUTTONDOWN, tx, ty}, {42, SDL_MOUSEBUTTONUP, tx, ty},

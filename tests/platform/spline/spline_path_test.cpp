@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+void ExpectNearPoint(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
   EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, eps)))
       << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
@@ -109,7 +109,7 @@ TEST_F(SplinePaths, TravelClampsAtTheEndsAndReportsTheDistanceMoved) {
   const double back = path.Travel(atEnd, -3.0f, moved);
   EXPECT_NEAR(back, 0.7, 1e-6);
   EXPECT_FLOAT_EQ(moved, -3.0f);
-  ExpectNear(path.EvaluatePosition(back), {0, 0, 7});
+  ExpectNearPoint(path.EvaluatePosition(back), {0, 0, 7});
 }
 
 TEST_F(SplinePaths, EqualDistancesCoverEqualGroundOnCurves) {
@@ -159,11 +159,11 @@ TEST_F(SplinePaths, ProjectFindsTheNearestPointWithinTheRange) {
   for (const float off : {-2.0f, 3.0f}) {  // inside and outside the bend, and above it
     const glm::vec3 point = onCircle * (1.0f + off / 10.0f) + glm::vec3(0, 1, 0);
     const SplineSample s = path.Project(point);
-    ExpectNear(s.position, onCircle, 0.01f);
+    ExpectNearPoint(s.position, onCircle, 0.01f);
     // Perpendicular to within the table's resolution (a quarter of a degree here).
     EXPECT_NEAR(glm::dot(glm::normalize(point - s.position), s.forward), 0.0f, 5e-3f);
     EXPECT_NEAR(s.percent, 30.0 / 90.0, 1e-3);
-    ExpectNear(path.EvaluatePosition(s.percent), s.position, 1e-4f);
+    ExpectNearPoint(path.EvaluatePosition(s.percent), s.position, 1e-4f);
   }
   const glm::vec3 beside = onCircle * 1.2f;
   EXPECT_NEAR(path.Project(beside, 0.5, 1.0).percent, 0.5, 1e-6)
@@ -181,9 +181,9 @@ void ExpectOrthonormalFrame(const SplineSample& s) {
   EXPECT_NEAR(glm::dot(s.forward, s.right), 0.0f, 1e-5f);
   EXPECT_NEAR(glm::dot(s.forward, s.up), 0.0f, 1e-5f);
   EXPECT_NEAR(glm::dot(s.right, s.up), 0.0f, 1e-5f);
-  ExpectNear(glm::cross(s.up, s.forward), s.right, 1e-5f);
-  ExpectNear(s.rotation * glm::vec3(0, 0, 1), s.forward, 1e-4f);
-  ExpectNear(s.rotation * glm::vec3(0, 1, 0), s.up, 1e-4f);
+  ExpectNearPoint(glm::cross(s.up, s.forward), s.right, 1e-5f);
+  ExpectNearPoint(s.rotation * glm::vec3(0, 0, 1), s.forward, 1e-4f);
+  ExpectNearPoint(s.rotation * glm::vec3(0, 1, 0), s.up, 1e-4f);
 }
 
 TEST_F(SplinePaths, FramesAreOrthonormalAndFollowTheNormals) {
@@ -192,7 +192,7 @@ TEST_F(SplinePaths, FramesAreOrthonormalAndFollowTheNormals) {
   for (double f = 0.0; f <= 1.0; f += 0.005) ExpectOrthonormalFrame(path.Evaluate(f));
   // Three points in a line at the end: the path leaves along that line, so the next piece of road
   // laid on its end direction continues it.
-  ExpectNear(path.Evaluate(1.0).forward, {0, 0, 1}, 1e-5f);
+  ExpectNearPoint(path.Evaluate(1.0).forward, {0, 0, 1}, 1e-5f);
 
   // Banked: the up direction comes from the control normals, the forward from the curve.
   SplinePath& banked = MakePath({{0, 0, 0}, {0, 0, 10}});
@@ -201,9 +201,9 @@ TEST_F(SplinePaths, FramesAreOrthonormalAndFollowTheNormals) {
   banked.Rebuild();
   const SplineSample s = banked.Evaluate(0.5);
   ExpectOrthonormalFrame(s);
-  ExpectNear(s.up, tilted);
-  ExpectNear(s.right, glm::normalize(glm::vec3(1, 1, 0)));
-  ExpectNear(s.forward, {0, 0, 1});
+  ExpectNearPoint(s.up, tilted);
+  ExpectNearPoint(s.right, glm::normalize(glm::vec3(1, 1, 0)));
+  ExpectNearPoint(s.forward, {0, 0, 1});
 }
 
 TEST_F(SplinePaths, QueriesFollowTheObjectTransform) {
@@ -217,23 +217,23 @@ TEST_F(SplinePaths, QueriesFollowTheObjectTransform) {
   t.SetPosition({7.5f, 0, 0});
   t.SetEulerAngles({0, 90, 0});
   // Seen at once, before any rebuild: the last point is now 10 along +X from (7.5, 0, 0).
-  ExpectNear(path.EvaluatePosition(1.0), {17.5f, 0, 0});
-  ExpectNear(path.Evaluate(0.5).forward, {1, 0, 0});
-  ExpectNear(path.Evaluate(0.5).right, {0, 0, -1});
+  ExpectNearPoint(path.EvaluatePosition(1.0), {17.5f, 0, 0});
+  ExpectNearPoint(path.Evaluate(0.5).forward, {1, 0, 0});
+  ExpectNearPoint(path.Evaluate(0.5).right, {0, 0, -1});
   EXPECT_EQ(rebuilt, 0);
 
   t.SetLocalScale({2, 2, 2});
   path.Rebuild();
   EXPECT_EQ(rebuilt, 1);
   EXPECT_NEAR(path.CalculateLength(), 20.0f, 1e-4f);
-  ExpectNear(path.EvaluatePosition(path.Travel(0.0, 5.0f)), {12.5f, 0, 0});
-  ExpectNear(path.Project({12.5f, 4, 1}).position, {12.5f, 0, 0});
+  ExpectNearPoint(path.EvaluatePosition(path.Travel(0.0, 5.0f)), {12.5f, 0, 0});
+  ExpectNearPoint(path.Project({12.5f, 4, 1}).position, {12.5f, 0, 0});
 
   // A moving parent is seen too.
   engine::Object& carrier = World().CreateObject("Carrier");
   ASSERT_TRUE(t.SetParent(&carrier.GetTransform()));
   carrier.GetTransform().SetPosition({0, 3, 0});
-  ExpectNear(path.EvaluatePosition(0.0), {7.5f, 3, 0});
+  ExpectNearPoint(path.EvaluatePosition(0.0), {7.5f, 3, 0});
 }
 
 TEST_F(SplinePaths, DegenerateInputsStaySafeAndLogOneLine) {
@@ -260,7 +260,7 @@ TEST_F(SplinePaths, DegenerateInputsStaySafeAndLogOneLine) {
     EXPECT_NEAR(path.CalculateLength(), c.length, 1e-5f);
 
     const glm::vec3 expectedStart = c.points.empty() ? path.GetTransform().Position() : c.points[0];
-    ExpectNear(path.EvaluatePosition(0.5), c.valid ? glm::vec3(0, 0, 2.5f) : expectedStart);
+    ExpectNearPoint(path.EvaluatePosition(0.5), c.valid ? glm::vec3(0, 0, 2.5f) : expectedStart);
     ExpectOrthonormalFrame(path.Evaluate(0.3));
     ExpectOrthonormalFrame(path.Project({4, 4, 4}));
     float moved = 1.0f;
@@ -269,7 +269,7 @@ TEST_F(SplinePaths, DegenerateInputsStaySafeAndLogOneLine) {
       EXPECT_EQ(moved, 0.0f);
       EXPECT_EQ(path.Travel(0.3, -2.0f, moved), 0.0);
       EXPECT_EQ(path.Travel(0.3, 0.0f, moved), 0.3);
-      ExpectNear(path.Project({4, 4, 4}).position, expectedStart);
+      ExpectNearPoint(path.Project({4, 4, 4}).position, expectedStart);
     }
     log.Clear();
     path.Evaluate(0.1);
