@@ -11,12 +11,35 @@ if(VOWLINE_SANITIZE)
   target_link_options(vowline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# The third-party and standard headers that most files include, parsed once per target instead of
+# once per file. Only headers that never change with our code belong here, so editing a file of
+# ours never rebuilds a target's precompiled header.
+set(VOWLINE_PRECOMPILED_HEADERS
+  <algorithm> <coroutine> <filesystem> <functional> <memory> <optional> <sstream> <string>
+  <string_view> <vector>
+  <boost/describe.hpp> <boost/mp11.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
+
+# vowline_precompile(<target> [TEST]): gives a target the shared precompiled headers (and
+# GoogleTest's for a test).
+function(vowline_precompile target)
+  if(NOT VOWLINE_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
+  set(headers ${VOWLINE_PRECOMPILED_HEADERS})
+  if(ARG_TEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # vowline_library(<name> SOURCES ... DEPS ...): one library per source folder, named after it.
 function(vowline_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC vowline_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  vowline_precompile(${name})
 endfunction()
 
 # vowline_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
@@ -24,6 +47,7 @@ function(vowline_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vowline_options vowline_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  vowline_precompile(${name} TEST)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "VOWLINE_CONTENT=${PROJECT_SOURCE_DIR}/content")
 endfunction()
