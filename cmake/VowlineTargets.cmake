@@ -6,8 +6,12 @@ if(VOWLINE_WERROR)
   target_compile_options(vowline_options INTERFACE -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-error=restrict>)
 endif()
 if(VOWLINE_SANITIZE)
+  # Everything the tests exercise carries both sanitizers. The test files themselves (targets with
+  # the VOWLINE_TEST property) carry the address sanitizer alone: the undefined-behaviour checks
+  # on their assertion macros nearly double their build time and check none of the game's code.
   target_compile_options(vowline_options INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    $<IF:$<BOOL:$<TARGET_PROPERTY:VOWLINE_TEST>>,-fsanitize=address,-fsanitize=address$<COMMA>undefined>
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(vowline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -43,11 +47,18 @@ function(vowline_library name)
 endfunction()
 
 # vowline_test(<name> SOURCES ... DEPS ...): a GoogleTest executable registered with ctest.
+# COST orders a parallel run: a fresh build has no timings yet, so the executables that hold long
+# runs say so, and start first instead of last on a machine with few cores.
 function(vowline_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vowline_options vowline_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES VOWLINE_TEST ON)
   vowline_precompile(${name} TEST)
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "VOWLINE_CONTENT=${PROJECT_SOURCE_DIR}/content")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES
+    ENVIRONMENT "VOWLINE_CONTENT=${PROJECT_SOURCE_DIR}/content" COST ${ARG_COST})
 endfunction()
