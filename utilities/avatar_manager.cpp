@@ -12,9 +12,8 @@ bool AvatarManager::LoadAvatarDatabase() {
   // Looked up first so that a missing asset is the one warning below, not the loader's error too.
   if (!engine::Resources::Resolve(AvatarDatabaseFileName)) {
     _avatarDatabase.reset();
-    engine::Log::Warning(
-        "File not found at : Assets/Resources/AvatarDatabase.asset - Please create Avatar Database from top "
-        "menu (Tidewell -> Generic Utilities -> Create Avatar Database).");
+    engine::Log::Warning("The avatar database " + std::string(AvatarDatabaseFileName) + " is missing from " +
+                         engine::Resources::ContentRoot().string() + "; players are shown without avatars");
     return false;
   }
   _avatarDatabase = engine::Resources::Load<AvatarDatabase>(AvatarDatabaseFileName);

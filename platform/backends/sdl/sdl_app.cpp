@@ -39,6 +39,7 @@ SdlApp::~SdlApp() { Shutdown(); }
 bool SdlApp::Init(const SdlAppOptions& options) {
   Shutdown();
   _options = options;
+  _input.SetScriptedSource(options.scriptedInput);
   const SystemAllocations systemAllocations;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::Log::Error("No display available for a window (" + SdlError() +
