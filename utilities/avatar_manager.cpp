@@ -36,7 +36,10 @@ std::shared_ptr<const engine::Texture> AvatarManager::GetRandomAvatarSprite() co
 
 std::shared_ptr<const engine::Texture> AvatarManager::GetAvatarSprite(int index) const {
   if (index < 0 || index >= GetAvatarSpriteCount()) {
-    engine::Log::Error("\"" + std::to_string(index) + "\" is outside the \"avatarSprites\" length.");
+    std::string line = "\"";  // appended, not added up: GCC 12 at -O2 misreads the sum as an overflow
+    line += std::to_string(index);
+    line += "\" is outside the \"avatarSprites\" length.";
+    engine::Log::Error(line);
     return nullptr;
   }
   return _avatarDatabase->avatarSprites[static_cast<std::size_t>(index)];

@@ -40,7 +40,7 @@ bool SdlApp::Init(const SdlAppOptions& options) {
   Shutdown();
   _options = options;
   _input.SetScriptedSource(options.scriptedInput);
-  const SystemAllocations systemAllocations;
+  [[maybe_unused]] const SystemAllocations systemAllocations;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::Log::Error("No display available for a window (" + SdlError() +
                        "); run with --headless, or under a virtual display such as xvfb-run");
@@ -104,7 +104,7 @@ bool SdlApp::Init(const SdlAppOptions& options) {
 }
 
 void SdlApp::Shutdown() {
-  const SystemAllocations systemAllocations;
+  [[maybe_unused]] const SystemAllocations systemAllocations;
   if (_backend) {
     _backend->Shutdown();
     _backend.reset();
