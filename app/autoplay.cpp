@@ -61,7 +61,7 @@ std::optional<glm::vec2> ButtonCentre(const engine::Button* button) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::World& world, backends::HeadlessInput& input, AutoplaySettings settings)
+Autoplay::Autoplay(engine::World& world, backends::ScriptPlayer& input, AutoplaySettings settings)
     : _world(world), _input(input), _settings(settings), _steering(settings.style) {
   _input.SetBot([this](std::int64_t frame, backends::TouchFrameBuilder& touches) { Bot(frame, touches); });
 }

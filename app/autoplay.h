@@ -1,7 +1,7 @@
 #pragma once
-// A bot that plays the game headless the way a person would: it taps the start area of the menu,
-// steers by dragging touch 0 and taps the finish screens' buttons, through the same input path,
-// event system, screens and game manager as a player. It records one entry per level played and asks the
+// A bot that plays the game, headless or in a window, the way a person would: it taps the start area of the
+// menu, steers by dragging touch 0 and taps the finish screens' buttons, through the same input path, event
+// system, screens and game manager as a player. It records one entry per level played and asks the
 // application to quit after the requested number.
 
 #include <cstdint>
@@ -42,7 +42,7 @@ struct AutoplaySettings {
 
 class Autoplay {
  public:
-  Autoplay(engine::World& world, backends::HeadlessInput& input, AutoplaySettings settings);
+  Autoplay(engine::World& world, backends::ScriptPlayer& input, AutoplaySettings settings);
   ~Autoplay();
   Autoplay(const Autoplay&) = delete;
   Autoplay& operator=(const Autoplay&) = delete;
@@ -60,7 +60,7 @@ class Autoplay {
   bool Attach();
 
   engine::World& _world;
-  backends::HeadlessInput& _input;
+  backends::ScriptPlayer& _input;
   AutoplaySettings _settings;
   BotSteering _steering;
   game::GameManager* _game = nullptr;

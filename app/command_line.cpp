@@ -16,6 +16,13 @@ bool ParseNumber(std::string_view text, T& out) {
 
 }  // namespace
 
+std::optional<engine::LogSeverity> ParseLogLevel(std::string_view text) {
+  if (text == "error") return engine::LogSeverity::Error;
+  if (text == "warning") return engine::LogSeverity::Warning;
+  if (text == "info" || text == "debug") return engine::LogSeverity::Info;
+  return std::nullopt;
+}
+
 std::string UsageText() {
   return R"(Usage: vowline [options]
 
@@ -24,23 +31,32 @@ Plays Vowline. With no options the game opens in a window.
 Options:
   --headless          Run without a window or renderer, at a fixed time step, as fast as possible.
   --frames N          Stop after N frames (headless runs default to 600 frames).
-  --step S            Seconds of game time per headless frame (default 0.0166667, i.e. 60 per second).
+  --step S            Seconds of game time per frame (headless default 0.0166667, i.e. 60 per
+                      second). In a window every frame then advances by S, whatever the real time.
   --seed S            Seed the random generator with the integer S, so a run can be repeated exactly.
                       Without it the seed is taken from the clock and printed in the report.
   --data DIR          Keep preferences and saves in DIR (default: $XDG_DATA_HOME/Vowline or
                       ~/.local/share/Vowline). The folder is created when missing.
-  --content DIR       Load the game's content (scenes, templates, levels, catalogues) from DIR
-                      (default: $VOWLINE_CONTENT, else the content folder beside the executable).
+  --content DIR       Load the game's content (scenes, templates, levels, catalogues) from DIR, which
+                      must exist (default: $VOWLINE_CONTENT, else the content folder beside the
+                      executable).
   --scene NAME        The scene template to start (default: Scenes/Game).
   --platform NAME     Behave as on desktop, android or ios (default: desktop).
-  --report FILE       When the run ends, write a JSON summary to FILE (headless):
+  --level N           Play entry N (from 1) of the level list instead of the stored level. Nothing of
+                      it is stored: a later plain start carries on where the player left off.
+  --mode MODE         The starting mode: both, man or girl (default: the scene's).
+  --log-level LEVEL   What the console shows: error, warning, info or debug (debug shows what info
+                      does). Default: warning in a release build, info in a dev build; the
+                      environment variable VOWLINE_LOG_LEVEL sets it too, and the flag wins.
+  --report FILE       When the run ends, write a JSON summary to FILE (headless or windowed):
                         frames, game_time_s, wall_time_s, seed
                         frame_ms_mean, frame_ms_max, frame_ms_p99   real time per frame
                         allocations_per_frame        mean heap allocations per frame after the
-                                                     first second, level builds included
+                                                     first second, level builds included (headless)
                         play_allocations_per_frame, allocating_play_frames, play_frames
                                                      the same over frames in play that build no
                                                      level, and how many of them allocated
+                                                     (headless)
                         first_level_build_ms, level_build_ms_max
                                                      level builds (the first loads its assets)
                         peak_rss_mb                  the most memory the process held
@@ -54,20 +70,29 @@ Options:
   --at-time SECONDS   Instead of a frame: capture the first frame drawn once SECONDS of game time
                       have passed, the same moment on a fast machine and a slow one.
   --debug-lines       Start with the debug lines shown over the scene (windowed; F3 flips them).
-  --input-script FILE Play the touches and keys of a JSON input script (headless).
+  --input-script FILE Play the touches and keys of a JSON input script, headless or in a window
+                      (where they join the mouse and keyboard). The file must exist.
   --build-levels      Build and destroy every level of the level list once, add a levels_built
                       array to the report, and quit; fails when any level does not build.
-  --autoplay          Let a bot play headless: it taps the menu's start area and steers by dragging,
-                      like a player. The report gains a levels array (levelID, mode, success,
-                      stars, seconds, frames, items_collected, gates_passed).
-  --levels N          How many levels the bot plays (default 1).
-  --mode MODE         The starting mode: both, man or girl (default: the scene's).
+  --autoplay          Let a bot play: it taps the menu's start area and steers by dragging, like a
+                      player, in a window (to watch it, or with --screenshot) or with --headless. The
+                      run ends after --levels levels. The report gains a levels array (levelID,
+                      mode, success, stars, seconds, frames, items_collected, gates_passed).
+  --levels N          How many levels the bot plays (default 1; needs --autoplay).
   --bot STYLE         How the bot plays: good takes the good items and gates, bad only the bad
-                      ones (default good).
+                      ones (default good; needs --autoplay).
   --every-level       With both playing, the bot moves on to the next level after each one, so
-                      --levels 20 plays the whole list.
+                      --levels 20 plays the whole list (needs --autoplay, and --mode both when a
+                      mode is given).
   --version           Print the version and exit.
   -h, --help          Print this help and exit.
+
+Flags that make no sense together are refused with one line and exit code 2: --headless with
+--screenshot, --debug-lines or --size; --bot, --levels or --every-level without --autoplay;
+--build-levels with --autoplay, --input-script, --screenshot, --level, --mode or --frames.
+
+Exit codes: 0 the run went well, 1 it failed (a scene, a level, a bot run, a report or a
+screenshot), 2 the command line is wrong (a flag, a combination, a missing file or folder).
 
 Environment:
   VOWLINE_SAVE_PASS_PHRASE  The pass phrase of encrypted save files. Without it (or when it is
@@ -76,6 +101,7 @@ Environment:
                       random generator, readable by its owner alone. When that file is damaged or
                       unreadable, the game says so in one line, leaves it alone and reads and writes
                       no save file (the preference store needs none).
+  VOWLINE_LOG_LEVEL   As --log-level, when the flag is not given.
 )";
 }
 
@@ -86,6 +112,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = std::move(message);
     return result;
   };
+  bool botGiven = false;
+  bool levelsGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& out) {
@@ -108,6 +136,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, o.step) || !std::isfinite(o.step) || o.step <= 0.0 || o.step > 1.0) {
         return fail("--step needs a number of seconds above 0 and at most 1");
       }
+      o.stepGiven = true;
     } else if (arg == "--seed") {
       std::uint64_t seed = 0;
       if (!value(v) || !ParseNumber(v, seed)) return fail("--seed needs a whole number of 0 or more");
@@ -166,6 +195,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseNumber(v, o.levels) || o.levels <= 0) {
         return fail("--levels needs a whole number of levels above 0");
       }
+      levelsGiven = true;
     } else if (arg == "--mode") {
       if (!value(v) || (v != "both" && v != "man" && v != "girl"))
         return fail("--mode needs both, man or girl");
@@ -173,13 +203,44 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--bot") {
       if (!value(v) || (v != "good" && v != "bad")) return fail("--bot needs good or bad");
       o.bot = v;
+      botGiven = true;
     } else if (arg == "--every-level") {
       o.everyLevel = true;
+    } else if (arg == "--level") {
+      if (!value(v) || !ParseNumber(v, o.level) || o.level <= 0) {
+        return fail("--level needs a whole number from 1, an entry of the level list");
+      }
+    } else if (arg == "--log-level") {
+      const auto level = value(v) ? ParseLogLevel(v) : std::nullopt;
+      if (!level) return fail("--log-level needs error, warning, info or debug");
+      o.logLevel = level;
     } else if (arg == "--build-levels") {
       o.buildLevels = true;
     } else {
       return fail("unknown option '" + arg + "'");
     }
+  }
+  if (o.headless) {
+    if (!o.screenshotFile.empty()) return fail("--screenshot needs a window; leave out --headless");
+    if (o.debugLines) return fail("--debug-lines needs a window; leave out --headless");
+    if (o.sizeGiven) return fail("--size needs a window; leave out --headless");
+  }
+  if (!o.autoplay) {
+    if (botGiven) return fail("--bot needs --autoplay");
+    if (levelsGiven) return fail("--levels needs --autoplay");
+    if (o.everyLevel) return fail("--every-level needs --autoplay");
+  }
+  if (o.everyLevel && !o.mode.empty() && o.mode != "both") {
+    return fail("--every-level needs both playing; it does nothing with --mode " + o.mode);
+  }
+  if (o.buildLevels) {
+    if (o.autoplay) return fail("--build-levels builds the levels and quits; it cannot take --autoplay");
+    if (!o.inputScript.empty())
+      return fail("--build-levels builds the levels and quits; it cannot take --input-script");
+    if (!o.screenshotFile.empty()) return fail("--build-levels runs headless; it cannot take --screenshot");
+    if (o.level > 0) return fail("--build-levels builds every level; it cannot take --level");
+    if (!o.mode.empty()) return fail("--build-levels builds every level; it cannot take --mode");
+    if (o.frames > 0) return fail("--build-levels runs no frames; it cannot take --frames");
   }
   if (o.screenshotFrame > 0 && o.screenshotTime >= 0.0)
     return fail("--at-frame and --at-time exclude each other");

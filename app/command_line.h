@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/application.h"
+#include "platform/engine/log.h"
 
 namespace vowline::app {
 
@@ -16,8 +18,9 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
-  std::int64_t frames = 0;  // 0: not given
-  double step = 1.0 / 60.0;
+  std::int64_t frames = 0;   // 0: not given
+  double step = 1.0 / 60.0;  // headless always; a window only when stepGiven
+  bool stepGiven = false;
   std::optional<std::uint64_t> seed;
   std::filesystem::path dataDir;     // empty: the default data folder
   std::filesystem::path contentDir;  // empty: the default content folder
@@ -30,7 +33,7 @@ struct Options {
   std::filesystem::path screenshotFile;  // empty: no screenshot
   std::int64_t screenshotFrame = 0;      // 0: not given
   double screenshotTime = -1.0;          // game seconds; below 0: not given
-  std::filesystem::path inputScript;     // headless touch script; empty: none
+  std::filesystem::path inputScript;     // touch script, headless or windowed; empty: none
   bool debugLines = false;               // windowed: debug lines shown from the start
   bool buildLevels = false;
   bool autoplay = false;
@@ -38,6 +41,9 @@ struct Options {
   std::string mode;          // empty: the scene's mode; else both, man or girl
   std::string bot = "good";  // the bot's play style: good or bad
   bool everyLevel = false;   // with both playing, the bot moves through the level list
+  int level = 0;             // above 0: play this entry (from 1) of the level list, stored progress untouched
+  // The console's lowest severity; nothing: VOWLINE_LOG_LEVEL, else the build's default.
+  std::optional<engine::LogSeverity> logLevel;
 };
 
 struct ParseResult {
@@ -46,6 +52,8 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// error, warning, info or debug (the console has no finer level than info, so debug shows the same).
+std::optional<engine::LogSeverity> ParseLogLevel(std::string_view text);
 std::string UsageText();
 
 }  // namespace vowline::app

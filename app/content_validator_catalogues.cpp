@@ -85,9 +85,13 @@ void CheckRepeats(ContentCheck& check, const std::string& file, std::string_view
     } else {
       id = records[i].id;
     }
-    check.Problem(file, RecordPath(list, i, id),
-                  "repeats the id of " + std::string(list) + "[" + std::to_string(first) +
-                      "]; the game keeps the first");
+    // Appended, not added up: GCC 12 at -O2 misreads the sum as an out-of-bounds copy.
+    std::string problem = "repeats the id of ";
+    problem += list;
+    problem += '[';
+    problem += std::to_string(first);
+    problem += "]; the game keeps the first";
+    check.Problem(file, RecordPath(list, i, id), problem);
   }
 }
 

@@ -1,14 +1,17 @@
 // The game executable: parses flags, sets up the engine services, loads the scene and runs the
 // frame loop in a window or headless.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -17,11 +20,14 @@
 #include "app/command_line.h"
 #include "app/composition.h"
 #include "app/run_report.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/level_build_check.h"
+#include "game/flow/level_manager.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/backends/sdl/sdl_app.h"
 #include "platform/crypto/crypto.h"
+#include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_util.h"
 #include "platform/engine/log.h"
@@ -31,6 +37,7 @@
 #include "platform/engine/render/render_scene.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "utilities/installation_pass_phrase.h"
 #include "utilities/save_manager.h"
@@ -62,6 +69,102 @@ bool WriteReport(const std::filesystem::path& file, const vowline::backends::Hea
   return true;
 }
 
+// A usage error: one line, exit code 2.
+int UsageError(const std::string& line) {
+  std::fprintf(stderr, "vowline: %s\n", line.c_str());
+  return 2;
+}
+
+// Release consoles show what needs attention; dev builds show the game's progress as well.
+#ifdef NDEBUG
+constexpr engine::LogSeverity kDefaultLogLevel = engine::LogSeverity::Warning;
+#else
+constexpr engine::LogSeverity kDefaultLogLevel = engine::LogSeverity::Info;
+#endif
+
+// Frame times, allocations and draw calls of a window run, measured from one drawn frame to the
+// next, so they cover the whole frame: events, step, drawing and showing.
+struct WindowFrameMeter {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point runStart = Clock::now();
+  Clock::time_point last = runStart;
+  std::uint64_t lastAllocations = engine::HeapAllocationCount();
+  vowline::backends::HeadlessRunStats stats;
+  double totalMs = 0.0;
+  std::uint64_t steadyAllocations = 0;
+  std::int64_t steadyFrames = 0;
+
+  std::pair<double, std::uint64_t> Frame() {
+    const auto now = Clock::now();
+    const std::uint64_t allocations = engine::HeapAllocationCount();
+    const double ms = std::chrono::duration<double, std::milli>(now - last).count();
+    const std::uint64_t made = allocations - lastAllocations;
+    last = now;
+    lastAllocations = allocations;
+    ++stats.frames;
+    totalMs += ms;
+    stats.frameMsMax = std::max(stats.frameMsMax, ms);
+    if (engine::Time::realtimeSinceStartup() > 1.0) {
+      steadyAllocations += made;
+      ++steadyFrames;
+    }
+    return {ms, made};
+  }
+
+  vowline::backends::HeadlessRunStats Finish() {
+    stats.wallTimeSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
+    stats.gameTimeSeconds = engine::Time::time();
+    stats.frameMsMean = stats.frames > 0 ? totalMs / static_cast<double>(stats.frames) : 0.0;
+    stats.allocationsPerFrame =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    return stats;
+  }
+};
+
+// What the command line changes in the loaded scene before its first frame: the starting mode and
+// a level played in place of the stored one. False, with exit code 2 and one line, when the scene
+// cannot do what was asked.
+bool StartWith(engine::World& world, const vowline::app::Options& options, int& exitCode) {
+  namespace game = vowline::game;
+  if (!options.mode.empty()) {
+    if (auto* manager = world.FindObjectOfType<game::GameManager>(true)) {
+      manager->gameMode = vowline::app::ParseGameMode(options.mode).value_or(manager->gameMode);
+    } else {
+      exitCode =
+          UsageError("--mode " + options.mode + ": the scene " + options.scene + " has no game manager");
+      return false;
+    }
+  }
+  if (options.level > 0) {
+    auto* levels = world.FindObjectOfType<game::LevelManager>(true);
+    if (!levels) {
+      exitCode = UsageError("--level: the scene " + options.scene + " has no level list");
+      return false;
+    }
+    if (!levels->CreateTempLevel(options.level)) {
+      exitCode = UsageError("--level " + std::to_string(options.level) + ": the level list has " +
+                            std::to_string(levels->levelData.size()) + " levels");
+      return false;
+    }
+  }
+  return true;
+}
+
+vowline::backends::HeadlessRunStats RunHeadlessWith(engine::World& world,
+                                                    const vowline::app::Options& options, bool bot,
+                                                    vowline::app::RunRecorder& recorder,
+                                                    vowline::app::WorldServices& services) {
+  vowline::backends::HeadlessLoopSettings settings;
+  settings.step = options.step;
+  // A bot plays until its levels are done; the cap only stops a run whose game never ends one.
+  const std::int64_t botCap = static_cast<std::int64_t>(options.levels) * 60 * 60 * 5;
+  settings.maxFrames = options.frames > 0 ? options.frames : bot ? botCap : kDefaultHeadlessFrames;
+  settings.afterFrame = [&](const vowline::backends::HeadlessFrameSample& frame) {
+    recorder.AfterFrame(frame.ms, frame.allocations, services.HeadlessBackend().Stats().drawCalls);
+  };
+  return vowline::backends::RunHeadless(world, settings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,6 +182,41 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::cout << engine::Application::productName << ' ' << engine::Application::version() << '\n';
     return 0;
+  }
+  {
+    std::optional<engine::LogSeverity> level = options.logLevel;
+    if (const char* variable = std::getenv("VOWLINE_LOG_LEVEL"); !level && variable && *variable) {
+      level = vowline::app::ParseLogLevel(variable);
+      if (!level) {
+        return UsageError(std::string("VOWLINE_LOG_LEVEL is '") + variable +
+                          "'; it needs error, warning, info or debug");
+      }
+    }
+    engine::Log::SetStderrThreshold(level.value_or(kDefaultLogLevel));
+  }
+  // Files and folders named on the command line are checked here, before anything is loaded, so a
+  // typo is one line and exit code 2 rather than a run that goes on without them.
+  if (!options.contentDir.empty()) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.contentDir, error)) {
+      return UsageError("--content " + options.contentDir.string() + ": there is no such folder");
+    }
+  } else if (std::error_code error;
+             !std::filesystem::is_directory(engine::Resources::DefaultContentRoot(), error)) {
+    const char* variable = std::getenv("VOWLINE_CONTENT");
+    return UsageError("there is no content folder at " + engine::Resources::DefaultContentRoot().string() +
+                      (variable && *variable ? " (from VOWLINE_CONTENT)" : "") +
+                      "; name one with --content DIR");
+  }
+  if (!options.inputScript.empty()) {
+    std::error_code error;
+    const std::string name = options.inputScript.string();
+    if (!std::filesystem::exists(options.inputScript, error)) {
+      return UsageError("--input-script " + name + ": there is no such file");
+    }
+    if (std::filesystem::is_directory(options.inputScript, error) || !std::ifstream(options.inputScript)) {
+      return UsageError("--input-script " + name + ": the file cannot be read");
+    }
   }
 
   const std::uint64_t seed =
@@ -108,7 +246,7 @@ int main(int argc, char** argv) {
   vowline::options::OptionsPanel optionsPanel;
 
   // Building the level list needs no window.
-  const bool headless = options.headless || options.buildLevels || options.autoplay;
+  const bool headless = options.headless || options.buildLevels;
   int exitCode = 0;
   {
     engine::World world;
@@ -116,21 +254,41 @@ int main(int argc, char** argv) {
     vowline::app::WorldServices services(world, optionsPanel, !headless);
     if (!headless && options.debugLines) services.Render().SetLinesShown(true);
     vowline::backends::SdlApp window;
+    // Headless, scripts and the bot play into the world's Input step; in a window they join the
+    // window's own input, frame by frame.
     std::unique_ptr<vowline::backends::HeadlessInput> headlessInput;
+    vowline::backends::ScriptPlayer windowScript;
+    vowline::backends::ScriptPlayer* scripted = &windowScript;
     if (headless) {
       headlessInput = std::make_unique<vowline::backends::HeadlessInput>(world);
-      if (!options.inputScript.empty()) {
-        headlessInput->Play(vowline::backends::TouchScript::Load(options.inputScript));
-      }
-    } else {
+      scripted = headlessInput.get();
+    }
+    if (!options.inputScript.empty())
+      scripted->Play(vowline::backends::TouchScript::Load(options.inputScript));
+    vowline::app::RunRecorder recorder(world);
+    WindowFrameMeter meter;
+    if (!headless) {
       vowline::backends::SdlAppOptions windowOptions;
       windowOptions.width = options.windowWidth;
       windowOptions.height = options.windowHeight;
       windowOptions.sizeGiven = options.sizeGiven;
       windowOptions.maxFrames = options.frames;
+      if (options.stepGiven) windowOptions.fixedStep = options.step;
       windowOptions.screenshotFile = options.screenshotFile;
       windowOptions.screenshotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : 1;
       windowOptions.screenshotTime = options.screenshotTime;
+      if (options.autoplay || !options.inputScript.empty()) {
+        windowOptions.scriptedInput = [&windowScript](engine::InputFeed& feed) {
+          windowScript.PlayFrame(feed);
+        };
+      }
+      if (!options.reportFile.empty()) {
+        windowOptions.onFrameDrawn = [&](std::int64_t) {
+          const auto [ms, allocations] = meter.Frame();
+          const auto* backend = window.Backend();
+          recorder.AfterFrame(ms, allocations, backend ? backend->Stats().drawCalls : 0u);
+        };
+      }
       if (!window.Init(windowOptions)) {
         std::fprintf(stderr,
                      "vowline: no window could be opened; use --headless to run without a display.\n");
@@ -146,6 +304,8 @@ int main(int argc, char** argv) {
       engine::Log::Error("Could not load the scene " + options.scene + " from " +
                          engine::Resources::ContentRoot().string());
       exitCode = 1;
+    } else if (!StartWith(world, options, exitCode)) {
+      // Refused; already reported.
     } else if (options.buildLevels) {
       nlohmann::json extra = nlohmann::json::object();
       const bool built = vowline::game::BuildAllLevels(world, extra);
@@ -155,7 +315,7 @@ int main(int argc, char** argv) {
                        {{"levels_built", extra.value("levels_built", nlohmann::json::array())}})) {
         exitCode = 1;
       }
-    } else if (headless) {
+    } else {
       std::unique_ptr<vowline::app::Autoplay> bot;
       if (options.autoplay) {
         vowline::app::AutoplaySettings play;
@@ -163,37 +323,33 @@ int main(int argc, char** argv) {
         play.mode = vowline::app::ParseGameMode(options.mode);
         play.style = vowline::app::ParseBotStyle(options.bot).value_or(vowline::app::BotStyle::Good);
         play.everyLevel = options.everyLevel;
-        bot = std::make_unique<vowline::app::Autoplay>(world, *headlessInput, play);
+        bot = std::make_unique<vowline::app::Autoplay>(world, *scripted, play);
       }
-      vowline::backends::HeadlessLoopSettings settings;
-      settings.step = options.step;
-      // A bot plays until its levels are done; the cap only stops a run whose game never ends one.
-      const std::int64_t botCap = static_cast<std::int64_t>(options.levels) * 60 * 60 * 5;
-      settings.maxFrames = options.frames > 0 ? options.frames : bot ? botCap : kDefaultHeadlessFrames;
-      vowline::app::RunRecorder recorder(world);
-      settings.afterFrame = [&](const vowline::backends::HeadlessFrameSample& frame) {
-        recorder.AfterFrame(frame.ms, frame.allocations, services.HeadlessBackend().Stats().drawCalls);
-      };
-      const auto stats = vowline::backends::RunHeadless(world, settings);
+      vowline::backends::HeadlessRunStats stats;
+      const engine::RenderStats* render = &services.HeadlessBackend().Stats();
+      if (headless) {
+        stats = RunHeadlessWith(world, options, bot != nullptr, recorder, services);
+      } else {
+        exitCode = window.Run(world);
+        stats = meter.Finish();
+        if (window.Backend()) render = &window.Backend()->Stats();
+      }
       world.SendApplicationQuit();
       nlohmann::json extra = nlohmann::json::object();
       recorder.AddTo(extra);
       if (bot) {
         extra["levels"] = bot->Report();
-        if (!bot->Done()) {
+        // In a window the player or a screenshot may end the run early; that is no failure.
+        if (!bot->Done() && headless) {
           engine::Log::Error("The bot played " + std::to_string(bot->Played().size()) + " of " +
                              std::to_string(options.levels) + " levels before the run stopped");
           exitCode = 1;
         }
       }
       bot.reset();
-      if (!options.reportFile.empty() &&
-          !WriteReport(options.reportFile, stats, seed, services.HeadlessBackend().Stats(), extra)) {
+      if (!options.reportFile.empty() && !WriteReport(options.reportFile, stats, seed, *render, extra)) {
         exitCode = 1;
       }
-    } else {
-      exitCode = window.Run(world);
-      world.SendApplicationQuit();
     }
     headlessInput.reset();
     window.Shutdown();

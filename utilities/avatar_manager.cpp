@@ -12,9 +12,8 @@ bool AvatarManager::LoadAvatarDatabase() {
   // Looked up first so that a missing asset is the one warning below, not the loader's error too.
   if (!engine::Resources::Resolve(AvatarDatabaseFileName)) {
     _avatarDatabase.reset();
-    engine::Log::Warning(
-        "File not found at : Assets/Resources/AvatarDatabase.asset - Please create Avatar Database from top "
-        "menu (Tidewell -> Generic Utilities -> Create Avatar Database).");
+    engine::Log::Warning("The avatar database " + std::string(AvatarDatabaseFileName) + " is missing from " +
+                         engine::Resources::ContentRoot().string() + "; players are shown without avatars");
     return false;
   }
   _avatarDatabase = engine::Resources::Load<AvatarDatabase>(AvatarDatabaseFileName);
@@ -37,7 +36,10 @@ std::shared_ptr<const engine::Texture> AvatarManager::GetRandomAvatarSprite() co
 
 std::shared_ptr<const engine::Texture> AvatarManager::GetAvatarSprite(int index) const {
   if (index < 0 || index >= GetAvatarSpriteCount()) {
-    engine::Log::Error("\"" + std::to_string(index) + "\" is outside the \"avatarSprites\" length.");
+    std::string line = "\"";  // appended, not added up: GCC 12 at -O2 misreads the sum as an overflow
+    line += std::to_string(index);
+    line += "\" is outside the \"avatarSprites\" length.";
+    engine::Log::Error(line);
     return nullptr;
   }
   return _avatarDatabase->avatarSprites[static_cast<std::size_t>(index)];

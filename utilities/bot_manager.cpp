@@ -1,6 +1,7 @@
 #include "utilities/bot_manager.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -124,7 +125,8 @@ bool BotManager::ReadBotNames() {
   _nameParts.clear();
   if (!text) {
     _botNames.reset();
-    engine::Log::Error("File not found at : Assets/Resources/BotNameDatabase.asset");
+    engine::Log::Error("The bot name list " + std::string(BotNameDatabaseFileName) + " is missing from " +
+                       engine::Resources::ContentRoot().string());
     return false;
   }
   _botNames = SplitLines(text->text);

@@ -52,6 +52,13 @@ engine::Event<> SaveManager::OnAllSaveClassesDeleted;
 engine::Ref<SaveManager> SaveManager::_instance;
 bool SaveManager::_isLoadedPlaying = false;
 bool SaveManager::_classListBuilt = false;
+bool SaveManager::_saidNoClasses = false;
+
+void SaveManager::SayNoClasses() {
+  if (_saidNoClasses) return;
+  _saidNoClasses = true;
+  engine::Log::Info(kNoClassesMessage);
+}
 std::vector<SaveManager::SaveClassType> SaveManager::_saveClassList;
 std::vector<const SaveClassAccess*> SaveManager::_saveClassAccess;
 std::map<std::string, std::map<std::string, std::any, std::less<>>, std::less<>>
@@ -119,7 +126,7 @@ void SaveManager::SetLastSaveMethodType(SaveMethodType method) {
 
 void SaveManager::LoadAllClasses() {
   if (SaveClassList().empty()) {
-    engine::Log::Info(kNoClassesMessage);
+    SayNoClasses();
     return;
   }
   // A handler may change the list's classes' values but not the list; walk a copy all the same, as a
@@ -131,7 +138,7 @@ void SaveManager::LoadAllClasses() {
 
 void SaveManager::SaveAllClasses() {
   if (SaveClassList().empty()) {
-    engine::Log::Info(kNoClassesMessage);
+    SayNoClasses();
     return;
   }
   const std::vector<SaveClassType> list = SaveClassList();
@@ -404,6 +411,7 @@ void SaveManager::ResetForTests() {
   IsShowDebugLog = false;
   _isLoadedPlaying = false;
   _classListBuilt = false;
+  _saidNoClasses = false;
   _saveClassList.clear();
   _saveClassAccess.clear();
   _cacheDefaultValues.clear();

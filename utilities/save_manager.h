@@ -162,6 +162,9 @@ class SaveManager : public engine::Component {
   static engine::Ref<SaveManager> _instance;
   static bool _isLoadedPlaying;
   static bool _classListBuilt;
+  // The empty class list is said once per process: it does not change between loading and saving.
+  static bool _saidNoClasses;
+  static void SayNoClasses();
   static std::vector<SaveClassType> _saveClassList;
   static std::vector<const SaveClassAccess*> _saveClassAccess;  // beside _saveClassList
   // Class full name -> field name -> default value.

@@ -67,6 +67,16 @@ bool GameplayController::IsLevelMissing() const {
   return manager && !manager->activeLevel;
 }
 
+namespace {
+
+// The level number the analytics hear of: a temporary level's own, so playing one reads no stored
+// progress (reading it stores level 1 when there is none).
+int PlayedLevelNumber(const LevelManager* manager) {
+  return manager && manager->tempLevel > 0 ? manager->levelCount : LevelSaveData::GetLevel();
+}
+
+}  // namespace
+
 void GameplayController::StartGameplay(bool isGirlStart) {
   IsActive = true;
   LevelManager* manager = levelManager.Get();
@@ -74,8 +84,9 @@ void GameplayController::StartGameplay(bool isGirlStart) {
   _lastStartTime = engine::Time::time();
   if (auto* analytics = MarketingSDK::Analytics()) {
     // The start carries the bare level number and a present time of zero.
-    analytics->LogLevelEvent(LevelSaveData::GetLevel(), std::to_string(manager ? manager->currentLevelID : 0),
-                             LevelStatus::Start, 0.0f, nullptr);
+    analytics->LogLevelEvent(PlayedLevelNumber(manager),
+                             std::to_string(manager ? manager->currentLevelID : 0), LevelStatus::Start, 0.0f,
+                             nullptr);
   }
   OnGameplayStarted.Raise(isGirlStart);
 }
@@ -93,7 +104,7 @@ void GameplayController::ReportFinish(bool success) {
     levelID += engine::EnumName(game->gameMode);
   }
   const auto played = static_cast<float>(engine::Time::time() - _lastStartTime);
-  analytics->LogLevelEvent(LevelSaveData::GetLevel(), levelID,
+  analytics->LogLevelEvent(PlayedLevelNumber(manager), levelID,
                            success ? LevelStatus::Success : LevelStatus::Fail, played, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "game/flow/level_manager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -38,8 +39,20 @@ void LevelManager::OnDestroy() {
   UnsubscribeCharacters();
 }
 
+bool LevelManager::CreateTempLevel(int entry) {
+  if (entry < 1 || entry > static_cast<int>(levelData.size())) return false;
+  tempLevel = entry;
+  CalculateCurrentLevelIndex();
+  return true;
+}
+
+void LevelManager::DeleteTempLevel() {
+  tempLevel = 0;
+  CalculateCurrentLevelIndex();
+}
+
 void LevelManager::CalculateCurrentLevelIndex() {
-  const int level = LevelSaveData::GetLevel();
+  const int level = tempLevel > 0 ? tempLevel : LevelSaveData::GetLevel();
   levelCount = level;
   if (levelData.empty()) {
     // The loop needs at least one entry; say so instead of dividing by zero.
@@ -52,11 +65,21 @@ void LevelManager::CalculateCurrentLevelIndex() {
 }
 
 void LevelManager::IncreaseLevel() {
+  if (tempLevel > 0) {
+    tempLevel = tempLevel % std::max<int>(static_cast<int>(levelData.size()), 1) + 1;
+    CalculateCurrentLevelIndex();
+    return;
+  }
   levelCount = LevelSaveData::IncreaseLevel();
   CalculateCurrentLevelIndex();
 }
 
 void LevelManager::DecreaseLevel() {
+  if (tempLevel > 0) {
+    tempLevel = std::max(tempLevel - 1, 1);
+    CalculateCurrentLevelIndex();
+    return;
+  }
   levelCount = LevelSaveData::DecreaseLevel();
   CalculateCurrentLevelIndex();
 }

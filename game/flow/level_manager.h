@@ -5,6 +5,8 @@
 // listens to OnLevelFinished and OnPlayerCompletedRoad.
 //
 // The level list loops: the stored level number N plays entry (N - 1) modulo the list's length.
+// A temporary level (CreateTempLevel) plays an entry now without reading or writing the stored
+// number: a later start carries on where the player left off.
 
 #include <vector>
 
@@ -49,6 +51,8 @@ class LevelManager : public engine::Component {
   int currentLevelIndex = 0;
   bool isGirlStartLevel = false;
   bool isLevelCompleted = false;
+  // Above 0: the entry (from 1) played in place of the stored level; see CreateTempLevel.
+  int tempLevel = 0;
 
   engine::Event<Level&> OnLevelStarted;
   engine::Event<Level&, bool> OnLevelFinished;
@@ -61,7 +65,14 @@ class LevelManager : public engine::Component {
   BOOST_DESCRIBE_CLASS(LevelManager, (engine::Component),
                        (currentState, runtimeLevelCreator, weddingManager, levelData), (), ())
 
-  // Reads the stored level number into levelCount and currentLevelIndex.
+  // Plays entry `entry` (from 1) of the list from the next build on, leaving the stored level alone;
+  // finishing it moves on (or back) through the list in memory only. False, with nothing changed,
+  // for an entry the list does not have.
+  bool CreateTempLevel(int entry);
+  // Back to the stored level from the next build on.
+  void DeleteTempLevel();
+
+  // Reads the stored level number (or the temporary level) into levelCount and currentLevelIndex.
   void CalculateCurrentLevelIndex();
   void IncreaseLevel();
   // Never below level 1.

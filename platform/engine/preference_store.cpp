@@ -39,9 +39,19 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Built by appending: the same as "'" + text + "'", which GCC 12 at -O2 mistakes for overlapping copies.
+std::string InQuotes(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\'';
+  quoted += text;
+  quoted += '\'';
+  return quoted;
+}
 
-std::string QuotedKey(std::string_view key) { return "'" + std::string(key) + "'"; }
+std::string Quoted(const fs::path& path) { return InQuotes(path.string()); }
+
+std::string QuotedKey(std::string_view key) { return InQuotes(key); }
 
 // Failures that say nothing about the file itself. Setting a healthy file aside because another
 // process held a lock for a moment, or the disk was full, would throw away the player's settings.

@@ -1,6 +1,13 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
+#include "tests/support/test_world.h"
 
 namespace vowline::app {
 namespace {
@@ -20,12 +27,20 @@ TEST(CommandLine, ReadsEveryFlag) {
   EXPECT_EQ(r.options.platform, engine::RuntimePlatform::IPhone);
   EXPECT_EQ(r.options.scene, "S");
 
-  const auto w = ParseCommandLine({"--size", "1080x1920", "--screenshot", "a.png", "--build-levels"});
+  EXPECT_TRUE(r.options.stepGiven);
+  EXPECT_FALSE(ParseCommandLine({}).options.stepGiven) << "a window keeps real time unless asked";
+
+  const auto w = ParseCommandLine({"--size", "1080x1920", "--screenshot", "a.png", "--level", "4", "--mode",
+                                   "girl", "--log-level", "debug"});
   ASSERT_EQ(w.error, "");
   EXPECT_EQ(w.options.windowWidth, 1080);
   EXPECT_EQ(w.options.windowHeight, 1920);
   EXPECT_EQ(w.options.screenshotFrame, 1) << "a screenshot without --at-frame takes the first frame";
-  EXPECT_TRUE(w.options.buildLevels);
+  EXPECT_EQ(w.options.level, 4);
+  EXPECT_EQ(w.options.mode, "girl");
+  EXPECT_EQ(w.options.logLevel, engine::LogSeverity::Info) << "debug shows what info does";
+  EXPECT_EQ(ParseCommandLine({}).options.logLevel, std::nullopt);
+  EXPECT_TRUE(ParseCommandLine({"--build-levels", "--report", "r.json"}).options.buildLevels);
   const auto t = ParseCommandLine({"--screenshot", "a.png", "--at-time", "7.5"});
   ASSERT_EQ(t.error, "");
   EXPECT_DOUBLE_EQ(t.options.screenshotTime, 7.5);
@@ -68,6 +83,10 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
       {"--at-time", "soon", "--screenshot", "a.png"},
       {"--at-time", "2"},  // nothing to capture
       {"--at-frame", "5", "--at-time", "2", "--screenshot", "a.png"},
+      {"--level", "0"},
+      {"--level", "two"},
+      {"--log-level", "verbose"},
+      {"--log-level"},
   };
   for (const auto& args : bad) {
     const auto r = ParseCommandLine(args);
@@ -76,13 +95,100 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
   }
 }
 
+// Flags that are each fine but make no sense together: one line, and the caller exits with 2.
+TEST(CommandLine, RefusesCombinationsThatMeanNothing) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window; leave out --headless"},
+      {{"--screenshot", "a.png", "--at-time", "3", "--headless"},
+       "--screenshot needs a window; leave out --headless"},
+      {{"--headless", "--debug-lines"}, "--debug-lines needs a window; leave out --headless"},
+      {{"--headless", "--size", "800x600"}, "--size needs a window; leave out --headless"},
+      {{"--bot", "bad"}, "--bot needs --autoplay"},
+      {{"--bot", "good", "--headless"}, "--bot needs --autoplay"},
+      {{"--levels", "3"}, "--levels needs --autoplay"},
+      {{"--every-level"}, "--every-level needs --autoplay"},
+      {{"--autoplay", "--every-level", "--mode", "man"},
+       "--every-level needs both playing; it does nothing with --mode man"},
+      {{"--build-levels", "--autoplay"},
+       "--build-levels builds the levels and quits; it cannot take --autoplay"},
+      {{"--build-levels", "--input-script", "s.json"},
+       "--build-levels builds the levels and quits; it cannot take --input-script"},
+      {{"--build-levels", "--screenshot", "a.png"},
+       "--build-levels runs headless; it cannot take --screenshot"},
+      {{"--build-levels", "--level", "2"}, "--build-levels builds every level; it cannot take --level"},
+      {{"--build-levels", "--mode", "both"}, "--build-levels builds every level; it cannot take --mode"},
+      {{"--build-levels", "--frames", "9"}, "--build-levels runs no frames; it cannot take --frames"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.args).error, c.line) << c.args[0] << ' ' << c.args[1];
+  }
+  // What the bot and scripts do in a window and headless alike is accepted in both.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--autoplay", "--bot", "bad", "--mode", "man", "--screenshot", "f.png", "--at-time", "40"},
+           {"--autoplay", "--headless", "--levels", "3", "--every-level", "--mode", "both"},
+           {"--input-script", "s.json", "--step", "0.02", "--report", "r.json"},
+           {"--input-script", "s.json", "--headless", "--level", "3", "--mode", "girl"},
+           {"--autoplay", "--input-script", "s.json"}}) {
+    EXPECT_EQ(ParseCommandLine(args).error, "") << args[0] << ' ' << args[1];
+  }
+}
+
+TEST(CommandLine, LogLevelNames) {
+  EXPECT_EQ(ParseLogLevel("error"), engine::LogSeverity::Error);
+  EXPECT_EQ(ParseLogLevel("warning"), engine::LogSeverity::Warning);
+  EXPECT_EQ(ParseLogLevel("info"), engine::LogSeverity::Info);
+  EXPECT_EQ(ParseLogLevel("debug"), engine::LogSeverity::Info);
+  EXPECT_EQ(ParseLogLevel("Warning"), std::nullopt);
+  EXPECT_EQ(ParseLogLevel(""), std::nullopt);
+}
+
+// The executable itself: a name on the command line that does not exist is one line on stderr and
+// exit code 2, before anything is loaded.
+TEST(GameExecutable, MissingFilesAndFoldersAreUsageErrors) {
+  testing::TempDir data;
+  const std::string game = VOWLINE_GAME_EXECUTABLE;
+  const std::string missing = (data.Path() / "missing").string();
+  struct Case {
+    std::string args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"--headless --input-script " + missing + ".json",
+       "vowline: --input-script " + missing + ".json: there is no such file"},
+      {"--headless --input-script " + data.Path().string(),
+       "vowline: --input-script " + data.Path().string() + ": the file cannot be read"},
+      {"--headless --content " + missing, "vowline: --content " + missing + ": there is no such folder"},
+      {"--headless --level 999 --frames 1", "vowline: --level 999: the level list has 20 levels"},
+      {"--headless --screenshot a.png",
+       "vowline: --screenshot needs a window; leave out --headless\nTry 'vowline --help' for the list of "
+       "options."},
+  };
+  for (const Case& c : cases) {
+    const std::string command =
+        game + " --log-level error --data " + data.Path().string() + " " + c.args + " 2>&1 >/dev/null";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << " exited with " << status;
+    EXPECT_EQ(output, c.line + "\n") << c.args;
+  }
+}
+
 TEST(CommandLine, HelpMentionsEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :
-       {"--headless",   "--frames",   "--step",         "--seed",         "--data",     "--content",
-        "--report",     "--platform", "--scene",        "--help",         "--version",  "--size",
-        "--screenshot", "--at-frame", "--input-script", "--build-levels", "--autoplay", "--levels",
-        "--mode",       "--bot",      "--every-level",  "--at-time"}) {
+       {"--headless",     "--frames",   "--step",       "--seed",      "--data",
+        "--content",      "--report",   "--platform",   "--scene",     "--help",
+        "--version",      "--size",     "--screenshot", "--at-frame",  "--input-script",
+        "--build-levels", "--autoplay", "--levels",     "--mode",      "--bot",
+        "--every-level",  "--at-time",  "--level",      "--log-level", "VOWLINE_LOG_LEVEL"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   // Every key a headless report carries.

@@ -58,8 +58,6 @@ constexpr float kTolerance = 0.08f;
 // Metres behind the man where his road is probed.
 constexpr float kRoadProbeBehind = 1.0f;
 
-constexpr std::string_view kNoDpiWarning = "Display reports no usable DPI";
-
 // Something the screenshot of a state must show at a place read from the scene.
 struct Probe {
   std::string what;
@@ -321,8 +319,6 @@ TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
   }
 
   for (const engine::LogLine& line : log.Lines()) {
-    // A virtual display has no physical size; that warning is about the machine, not the game.
-    if (line.message.rfind(kNoDpiWarning, 0) == 0) continue;
     EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
   }
 }

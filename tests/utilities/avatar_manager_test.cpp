@@ -21,9 +21,6 @@ using engine::LogSeverity;
 using engine::Resources;
 using engine::Texture;
 
-constexpr const char* kMissingAsset =
-    "File not found at : Assets/Resources/AvatarDatabase.asset - Please create Avatar Database from top menu "
-    "(Tidewell -> Generic Utilities -> Create Avatar Database).";
 constexpr const char* kEmpty =
     "\"avatarSprites\" is empty. Please add sprite at Assets/Resources/AvatarDatabase.asset.";
 
@@ -97,7 +94,8 @@ TEST_F(AvatarManagerTest, AMissingAssetIsAWarningAndLeavesNoPictures) {
   EXPECT_FALSE(avatars.LoadAvatarDatabase());
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].severity, LogSeverity::Warning);
-  EXPECT_EQ(log.Lines()[0].message, kMissingAsset);
+  EXPECT_EQ(log.Lines()[0].message, "The avatar database AvatarDatabase is missing from " +
+                                        content.Path().string() + "; players are shown without avatars");
   EXPECT_EQ(avatars.GetAvatarDatabase(), nullptr);
   EXPECT_EQ(avatars.GetAvatarSpriteCount(), 0);
 

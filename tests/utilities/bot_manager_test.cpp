@@ -82,7 +82,8 @@ TEST_F(BotManagerTest, AMissingListIsOneErrorAndNoNames) {
   EXPECT_EQ(manager.GetRandomBotName(), "");  // not read yet
   EXPECT_FALSE(manager.ReadBotNames());
   ASSERT_EQ(log.Count(LogSeverity::Error), 1u);
-  EXPECT_TRUE(log.Contains(LogSeverity::Error, "File not found at : Assets/Resources/BotNameDatabase.asset"));
+  EXPECT_TRUE(log.Contains(LogSeverity::Error, "The bot name list BotNameDatabase is missing from " +
+                                                   engine::Resources::ContentRoot().string()));
   EXPECT_FALSE(manager.HasBotNames());
   EXPECT_TRUE(manager.BotNames().empty());
   EXPECT_EQ(manager.GetRandomBotName(), "");

@@ -97,7 +97,7 @@ class SaveManagerTest : public testing::WorldTest {
   std::filesystem::path File(std::string_view name) const { return data.Path() / name; }
 };
 
-TEST_F(SaveManagerTest, WithoutClassesCreationLogsOnceAndALaterSaveLogsAgain) {
+TEST_F(SaveManagerTest, WithoutClassesTheEmptyListIsSaidOncePerStart) {
   int events = 0;
   SaveManager::OnAllSaveClassesLoaded.Subscribe([&] { ++events; });
   SaveManager::OnAllSaveClassesSaved.Subscribe([&] { ++events; });
@@ -108,7 +108,8 @@ TEST_F(SaveManagerTest, WithoutClassesCreationLogsOnceAndALaterSaveLogsAgain) {
   EXPECT_EQ(events, 0);
 
   SaveManager::SaveAllClasses();
-  EXPECT_EQ(Count("Could not find any class with SaveDefinitionClass attribute."), 2);
+  EXPECT_EQ(Count("Could not find any class with SaveDefinitionClass attribute."), 1)
+      << "the save at quit does not say it again";
   EXPECT_EQ(events, 0);
 
   // A second call finds the live manager and makes none.

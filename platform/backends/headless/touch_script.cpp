@@ -354,7 +354,7 @@ std::optional<glm::vec2> TouchFrameBuilder::PositionOf(int finger) const {
 
 HeadlessInput::HeadlessInput(engine::World& world) : _world(world) {
   _feed.Reset();
-  _hook = _world.AddPhaseHook(engine::FramePhase::Input, [this] { PlayFrame(); });
+  _hook = _world.AddPhaseHook(engine::FramePhase::Input, [this] { PlayOwnFrame(); });
   _world.SetService<HeadlessInput>(this);
 }
 
@@ -365,26 +365,32 @@ HeadlessInput::~HeadlessInput() {
   _feed.Reset();
 }
 
-void HeadlessInput::Play(TouchScript script) {
+void HeadlessInput::PlayOwnFrame() {
+  _feed.BeginFrame();
+  PlayFrame(_feed);
+  _feed.EndFrame();
+}
+
+void ScriptPlayer::Play(TouchScript script) {
   _script = std::move(script);
   _cursor = 0;
   _scriptStart = _frame;
 }
 
-void HeadlessInput::PlayFrame() {
-  _feed.BeginFrame();
+void ScriptPlayer::PlayFrame(engine::InputFeed& feed) {
   const auto events = _script.events();
-  while (_cursor < events.size() && events[_cursor].frame + _scriptStart <= _frame) Apply(events[_cursor++]);
+  while (_cursor < events.size() && events[_cursor].frame + _scriptStart <= _frame) {
+    Apply(events[_cursor++], feed);
+  }
   if (_bot) {
-    TouchFrameBuilder touches(_feed);
+    TouchFrameBuilder touches(feed);
     _bot(_frame, touches);
   }
-  _feed.EndFrame();
   ++_frame;
 }
 
-void HeadlessInput::Apply(const ScriptEvent& e) {
-  TouchFrameBuilder touches(_feed);
+void ScriptPlayer::Apply(const ScriptEvent& e, engine::InputFeed& feed) {
+  TouchFrameBuilder touches(feed);
   switch (e.action) {
     case ScriptAction::Press:
       touches.Press(e.position.value_or(ScriptPosition{}), e.finger);

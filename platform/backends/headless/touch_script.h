@@ -122,16 +122,16 @@ class TouchFrameBuilder {
   engine::InputFeed& _feed;
 };
 
-// Plays a script and an optional bot into the world's Input step. It must not outlive the world.
-// While attached it is the world's HeadlessInput service.
-class HeadlessInput {
+// Plays a script and an optional bot into an InputFeed, one frame per PlayFrame. A backend owns
+// the feed: HeadlessInput below plays into one of its own, a window into the one its device events
+// go to, so a script or a bot drives a window just as it drives a headless run.
+class ScriptPlayer {
  public:
   using Bot = std::function<void(std::int64_t frame, TouchFrameBuilder& touches)>;
 
-  explicit HeadlessInput(engine::World& world);
-  ~HeadlessInput();
-  HeadlessInput(const HeadlessInput&) = delete;
-  HeadlessInput& operator=(const HeadlessInput&) = delete;
+  ScriptPlayer() = default;
+  ScriptPlayer(const ScriptPlayer&) = delete;
+  ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
   // Replaces the script; its frame 0 is the next frame played.
   void Play(TouchScript script);
@@ -142,18 +142,32 @@ class HeadlessInput {
   std::int64_t frame() const { return _frame; }
   bool scriptFinished() const { return _cursor >= _script.events().size(); }
 
- private:
-  void PlayFrame();
-  void Apply(const ScriptEvent& event);
+  // One frame's script events, then the bot; between the feed's BeginFrame and EndFrame.
+  void PlayFrame(engine::InputFeed& feed);
 
-  engine::World& _world;
-  engine::World::HookToken _hook = 0;
-  engine::InputFeed _feed;
+ private:
+  static void Apply(const ScriptEvent& event, engine::InputFeed& feed);
+
   TouchScript _script;
   std::size_t _cursor = 0;
   std::int64_t _scriptStart = 0;
   std::int64_t _frame = 0;
   Bot _bot;
+};
+
+// Plays a script and an optional bot into the world's Input step. It must not outlive the world.
+// While attached it is the world's HeadlessInput service.
+class HeadlessInput : public ScriptPlayer {
+ public:
+  explicit HeadlessInput(engine::World& world);
+  ~HeadlessInput();
+
+ private:
+  void PlayOwnFrame();
+
+  engine::World& _world;
+  engine::World::HookToken _hook = 0;
+  engine::InputFeed _feed;
 };
 
 }  // namespace vowline::backends

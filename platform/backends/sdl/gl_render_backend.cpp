@@ -314,7 +314,7 @@ void GlRenderBackend::BeginFrame(int width, int height) {
 
 void GlRenderBackend::DrawScene(const RenderFrame& frame) {
   if (!_state) return;
-  const SystemAllocations driverAllocations;
+  [[maybe_unused]] const SystemAllocations driverAllocations;
   State& s = *_state;
   const GlFunctions& gl = s.gl;
   s.ClearIfNeeded(frame.clearColor);
@@ -371,7 +371,7 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
 
 void GlRenderBackend::DrawUi(const engine::UiDrawList& list) {
   if (!_state || list.commands.empty()) return;
-  const SystemAllocations driverAllocations;
+  [[maybe_unused]] const SystemAllocations driverAllocations;
   State& s = *_state;
   const GlFunctions& gl = s.gl;
   s.ClearIfNeeded(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));

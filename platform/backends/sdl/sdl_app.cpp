@@ -39,7 +39,8 @@ SdlApp::~SdlApp() { Shutdown(); }
 bool SdlApp::Init(const SdlAppOptions& options) {
   Shutdown();
   _options = options;
-  const SystemAllocations systemAllocations;
+  _input.SetScriptedSource(options.scriptedInput);
+  [[maybe_unused]] const SystemAllocations systemAllocations;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::Log::Error("No display available for a window (" + SdlError() +
                        "); run with --headless, or under a virtual display such as xvfb-run");
@@ -103,7 +104,7 @@ bool SdlApp::Init(const SdlAppOptions& options) {
 }
 
 void SdlApp::Shutdown() {
-  const SystemAllocations systemAllocations;
+  [[maybe_unused]] const SystemAllocations systemAllocations;
   if (_backend) {
     _backend->Shutdown();
     _backend.reset();

@@ -52,6 +52,9 @@ struct SdlAppOptions {
   // place to look at the game, take a screenshot with WriteScreenshot or queue input for the next
   // frame.
   std::function<void(std::int64_t frame)> onFrameDrawn;
+  // Called every frame once the window's own input is in, to add scripted touches and keys (a
+  // touch script, a bot) to the same frame; see SdlInput.
+  SdlInput::ScriptedSource scriptedInput;
 };
 
 class SdlApp {

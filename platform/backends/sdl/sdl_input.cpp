@@ -158,15 +158,18 @@ void SdlInput::EndFrame() {
   if (!engine::Screen::IsPlausibleDpi(dpi)) {
     if (!_warnedAboutDpi) {
       char line[160];
-      std::snprintf(line, sizeof line, "Display reports no usable DPI (%.1f); inch-based input uses %.0f",
+      std::snprintf(line, sizeof line,
+                    "The display reports no usable DPI (%.1f), as a virtual one does; inch-based input "
+                    "assumes %.0f DPI",
                     double(dpi), double(engine::Screen::kFallbackDpi));
-      engine::Log::Warning(line);
+      engine::Log::Info(line);
       _warnedAboutDpi = true;
     }
     dpi = engine::Screen::kFallbackDpi;
   }
   engine::Screen::Set(_metrics.drawableWidth, _metrics.drawableHeight, dpi);
   engine::Screen::SetSafeArea({0.0f, 0.0f, float(_metrics.drawableWidth), float(_metrics.drawableHeight)});
+  if (_scripted) _scripted(_feed);
   _feed.EndFrame();
 }
 

@@ -9,7 +9,8 @@
 //     input.HandleEvent(event, window);       // every event, whatever else the loop does with it
 //     ...
 //   }
-//   input.EndFrame();                         // publishes touches, keys and Screen
+//   input.EndFrame();                         // publishes touches, keys and Screen (after the
+//                                             // scripted source, if any, has added its own)
 //   world.Step(delta);
 //
 // - The left mouse button is touch 0: Began in the frame of the press, Moved in a frame with
@@ -22,7 +23,13 @@
 //   the back button of a phone reads as Escape.
 // - Losing focus cancels every touch and lets go of every key.
 // - Screen: drawable size, the display's DPI (Screen::kFallbackDpi, with one warning, when the
-//   display reports none or an implausible one), and the whole window as the safe area.
+//   display reports none or an implausible one; said once, at info level: a virtual display has
+//   none), and the whole window as the safe area.
+// - A scripted source (a touch script, a bot) adds its touches and keys to the same feed every
+//   frame, after the window's events and once Screen is set, so scripted fractions of the screen
+//   land where they would headless. Its fingers are named apart from the mouse and the devices.
+
+#include <functional>
 
 #include "platform/engine/input/input_feed.h"
 
@@ -47,6 +54,9 @@ class SdlInput {
   void HandleEvent(const SDL_Event& event, SDL_Window* window);
   void EndFrame();
 
+  using ScriptedSource = std::function<void(engine::InputFeed& feed)>;
+  void SetScriptedSource(ScriptedSource source) { _scripted = std::move(source); }
+
   void SetMetrics(const SdlWindowMetrics& metrics) { _metrics = metrics; }
   const SdlWindowMetrics& metrics() const { return _metrics; }
   // Window coordinates (origin top-left) to drawable pixels (origin bottom-left).
@@ -58,6 +68,7 @@ class SdlInput {
   engine::InputFeed _feed;
   SdlWindowMetrics _metrics;
   bool _warnedAboutDpi = false;
+  ScriptedSource _scripted;
 };
 
 }  // namespace vowline::backends

@@ -77,6 +77,32 @@ TEST_F(LevelIndexTest, StepsTheStoredLevelButNeverBelowOne) {
   EXPECT_EQ(manager.currentLevelIndex, 19);
 }
 
+TEST_F(LevelIndexTest, ATempLevelPlaysItsEntryAndLeavesTheStoreAlone) {
+  for (const int stored : {0, 7}) {
+    engine::Preferences::DeleteAll();
+    if (stored > 0) LevelSaveData::SetLevel(stored);
+    LevelManager& manager = Manager(20);
+    EXPECT_FALSE(manager.CreateTempLevel(0));
+    EXPECT_FALSE(manager.CreateTempLevel(21));
+    ASSERT_TRUE(manager.CreateTempLevel(20));
+    Step();  // the index is read again before the first frame
+    EXPECT_EQ(manager.currentLevelIndex, 19);
+    EXPECT_EQ(manager.levelCount, 20);
+    manager.IncreaseLevel();
+    EXPECT_EQ(manager.currentLevelIndex, 0) << "moves on round the list";
+    manager.DecreaseLevel();
+    manager.DecreaseLevel();
+    EXPECT_EQ(manager.currentLevelIndex, 0) << "never below the first entry";
+    if (stored > 0) {
+      EXPECT_EQ(engine::Preferences::GetInt(LevelSaveData::Level, 0), stored);
+    } else {
+      EXPECT_FALSE(engine::Preferences::HasKey(LevelSaveData::Level)) << "not even level 1 is stored";
+    }
+    manager.DeleteTempLevel();
+    EXPECT_EQ(manager.currentLevelIndex, stored > 0 ? stored - 1 : 0);
+  }
+}
+
 TEST_F(LevelIndexTest, AnEmptyListIsReportedRatherThanDividedBy) {
   LevelManager& manager = Manager(0);
   manager.CalculateCurrentLevelIndex();

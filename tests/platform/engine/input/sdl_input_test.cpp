@@ -176,8 +176,11 @@ TEST_F(SdlInputTest, TheScreenIsTheDrawableWithTheDisplaysDpiOrTheFallback) {
   Frame();
   EXPECT_EQ(Screen::width(), 800);
   EXPECT_EQ(Screen::dpi(), Screen::kFallbackDpi);
-  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 1u) << "warned once, not every frame";
-  EXPECT_TRUE(log.Contains("no usable DPI"));
+  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 0u) << "a virtual display is no fault of the game";
+  EXPECT_EQ(log.Count(engine::LogSeverity::Info), 1u) << "said once, not every frame";
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Info,
+                           "no usable DPI (0.0), as a virtual one does; "
+                           "inch-based input assumes 160 DPI"));
   // Without high density, window coordinates are pixels already.
   EXPECT_EQ(input.WindowToPixels(100, 0), glm::vec2(100, 600));
 }
