@@ -98,7 +98,9 @@ ProceduralClip DisappointedClip() {
   return c;
 }
 
-// The man leans down into the embrace; the girl rises on her toes with her arms round his neck.
+// The man leans down into the embrace; the girl stretches up with her arms round his neck. Her
+// legs have no ankles to rise on, so her hips lift only as far as her soles are thick: any more and
+// her standing foot leaves the floor.
 ProceduralClip KissManClip() {
   ProceduralClip c("KissMan", 1.0f, false);
   c.Rotation(L(limbs::kSpine), {{0.0f, {0, 0, 0}}, {1.0f, {18, 0, 0}}});
@@ -110,7 +112,7 @@ ProceduralClip KissManClip() {
 
 ProceduralClip KissGirlClip() {
   ProceduralClip c("KissGirl", 1.0f, false);
-  c.Position(L(limbs::kHips), {{0.0f, {0, 0, 0}}, {1.0f, {0, 0.12f, 0}}});
+  c.Position(L(limbs::kHips), {{0.0f, {0, 0, 0}}, {1.0f, {0, 0.03f, 0}}});
   c.Rotation(L(limbs::kSpine), {{0.0f, {0, 0, 0}}, {1.0f, {-6, 0, 0}}});
   c.Rotation(L(limbs::kHead), {{0.0f, {0, 0, 0}}, {1.0f, {-18, 0, -10}}});
   c.Rotation(L(limbs::kArmL), {{0.0f, {0, 0, -5}}, {1.0f, {-155, 0, 20}}});

@@ -26,11 +26,25 @@ float Camera::ScreenAspect(const glm::vec2& screenSize) const {
   return aspect > 0.0f && std::isfinite(aspect) ? aspect : 9.0f / 16.0f;
 }
 
+float Camera::FitVerticalFieldOfView(float verticalDegrees, float designRatio, float aspectRatio) {
+  const float vertical = SafeFieldOfView(verticalDegrees);
+  if (!(designRatio > 0.0f) || !std::isfinite(designRatio) || !(aspectRatio > 0.0f) ||
+      !std::isfinite(aspectRatio) || aspectRatio >= designRatio) {
+    return vertical;
+  }
+  const float halfHeight = std::tan(glm::radians(vertical) * 0.5f) * designRatio / aspectRatio;
+  return SafeFieldOfView(glm::degrees(2.0f * std::atan(halfHeight)));
+}
+
+float Camera::VerticalFieldOfView(float aspectRatio) const {
+  return FitVerticalFieldOfView(fieldOfView, designAspect, aspectRatio);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspectRatio) const {
   if (!(aspectRatio > 0.0f) || !std::isfinite(aspectRatio)) aspectRatio = 9.0f / 16.0f;
   const float zNear = std::isfinite(nearClipPlane) ? std::max(nearClipPlane, 1e-4f) : 0.3f;
   const float zFar = std::isfinite(farClipPlane) ? std::max(farClipPlane, zNear * 1.001f) : 1000.0f;
-  return glm::perspectiveLH_NO(glm::radians(SafeFieldOfView(fieldOfView)), aspectRatio, zNear, zFar);
+  return glm::perspectiveLH_NO(glm::radians(VerticalFieldOfView(aspectRatio)), aspectRatio, zNear, zFar);
 }
 
 glm::mat4 Camera::ViewMatrix() const {
@@ -48,7 +62,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint, const glm::vec
 }
 
 glm::vec3 Camera::ViewDirection(const glm::vec3& screenPoint, const glm::vec2& screenSize) const {
-  const float halfHeight = std::tan(glm::radians(SafeFieldOfView(fieldOfView)) * 0.5f);
+  const float halfHeight = std::tan(glm::radians(VerticalFieldOfView(ScreenAspect(screenSize))) * 0.5f);
   glm::vec2 ndc(0.0f);
   if (screenSize.x > 0.0f && screenSize.y > 0.0f) {
     ndc = glm::vec2(screenPoint) / screenSize * 2.0f - 1.0f;

@@ -24,6 +24,18 @@ class Camera : public Component {
   // Width over height. The backend writes it from the window or the device screen every frame; the
   // default is a portrait phone.
   float aspect = 9.0f / 16.0f;
+  // Width over height of the screen the lens was chosen for. On a screen narrower than this the
+  // vertical field widens so that the horizontal field stays what it is at this aspect: a taller
+  // phone sees more road above and below instead of losing the sides. A wider screen keeps
+  // `fieldOfView` as its vertical field and sees more at the sides. 0 or less turns the fit off.
+  float designAspect = 0.0f;
+
+  // The vertical field, degrees, that a screen of `aspectRatio` is drawn with.
+  float VerticalFieldOfView(float aspectRatio) const;
+  float VerticalFieldOfView() const { return VerticalFieldOfView(aspect); }
+  // The rule on its own: `verticalDegrees` is the field at `designRatio`; the result keeps that
+  // horizontal field at a narrower `aspectRatio` and is `verticalDegrees` at a wider one.
+  static float FitVerticalFieldOfView(float verticalDegrees, float designRatio, float aspectRatio);
 
   // Camera space to clip space for the renderer: left-handed, depth mapped to [-1, 1].
   glm::mat4 ProjectionMatrix() const { return ProjectionMatrix(aspect); }
@@ -37,7 +49,7 @@ class Camera : public Component {
   // The ray from the near clip plane through the screen point (x and y; z is ignored).
   Ray ScreenPointToRay(const glm::vec3& screenPoint, const glm::vec2& screenSize) const;
 
-  BOOST_DESCRIBE_CLASS(Camera, (Component), (fieldOfView, nearClipPlane, farClipPlane), (), ())
+  BOOST_DESCRIBE_CLASS(Camera, (Component), (fieldOfView, nearClipPlane, farClipPlane, designAspect), (), ())
 
  private:
   // The camera-space direction through a screen point, scaled so that its z is 1.

@@ -1,7 +1,10 @@
 // The content as it ships, loaded with every type the game registers: the scene, both characters and
 // every level build without a single error or warning line.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include "game/flow/level_save_data.h"
 #include "game/flow/runtime_level_creator.h"
 #include "platform/backends/headless/touch_script.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "tests/game/flow/level_test_support.h"
@@ -165,6 +169,96 @@ TEST_F(ShippedContent, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSi
   EXPECT_GT(lowest, 2.0f) << "the runner was thrown across the road at frame " << lowestAt << " of "
                           << frames;
   EXPECT_GT(heldByTheWall, 0) << "the runner never reached the wall";
+  World().DestroyImmediate(*root);
+}
+
+// How far the lowest point of a runner's shown body lies above the road under it: negative when
+// the body sinks into the road.
+float HeightAboveRoad(const game::PlayerController& runner, std::vector<engine::MeshRenderer*>& scratch) {
+  scratch.clear();
+  runner.player->GetComponentsInChildren<engine::MeshRenderer>(scratch);
+  glm::vec3 lowest(0.0f, 1e9f, 0.0f);
+  for (const engine::MeshRenderer* r : scratch) {
+    if (!r->IsActiveAndEnabled()) continue;
+    const engine::Bounds b = r->GetBounds();
+    if (b.Min().y < lowest.y) lowest = {b.center.x, b.Min().y, b.center.z};
+  }
+  const spline::SplinePath* path = runner.CurrentSpline();
+  if (!path || lowest.y > 1e8f) return 1e9f;
+  return lowest.y - path->Project(lowest).position.y;
+}
+
+// Level 1 runs both characters over flat, curved and sloped pieces of their own roads, then the
+// wedding pieces and the final paths. From the menu's standing pose to the final pose, the lowest
+// point of each body stays on the road: the walk's hip bob lifts the hips from where the template
+// stands them, it does not drop them to the feet.
+TEST_F(ShippedContent, RunnersKeepTheirFeetOnTheRoadFromTheStartToTheFinalPose) {
+  options::OptionsPanel panel;
+  WorldServices services(World(), panel);
+  game::LevelSaveData::SetLevel(1);
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  engine::Object* root = World().Instantiate(*scene);
+  ASSERT_NE(root, nullptr);
+  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+  ASSERT_NE(manager, nullptr);
+  auto* game = game::GameManager::Instance();
+  game->gameMode = game::GameManager::GameMode::BothPlaying;
+  for (int i = 0; i < 60 * 20 && game->CurrentGameState() != game::GameState::Menu; ++i) Step(1);
+  ASSERT_EQ(game->CurrentGameState(), game::GameState::Menu);
+  ASSERT_TRUE(manager->manManager && manager->girlManager);
+  std::vector<engine::Ref<game::PlayerController>> runners;
+  for (game::PlayerSlot* slot : {manager->manManager.Get(), manager->girlManager.Get()}) {
+    runners.emplace_back(slot->GetObject().GetComponent<game::PlayerController>());
+    ASSERT_TRUE(runners.back());
+  }
+
+  // The sink this guards against is most of a leg; the soles' thickness, a step's lift and the
+  // slope under a foot are a few centimetres.
+  constexpr float kBelow = 0.05f;
+  constexpr float kAbove = 0.08f;
+  std::vector<engine::MeshRenderer*> scratch;
+  using Road = game::PlayerController::RoadType;
+  // The lowest and highest foot height seen on each road type, per runner.
+  std::map<std::pair<int, Road>, std::pair<float, float>> seen;
+  auto look = [&](const char* when) {
+    for (std::size_t i = 0; i < runners.size(); ++i) {
+      if (!runners[i]) continue;
+      const float h = HeightAboveRoad(*runners[i], scratch);
+      auto [it, fresh] = seen.try_emplace({int(i), runners[i]->currentRoad}, h, h);
+      it->second = {std::min(it->second.first, h), std::max(it->second.second, h)};
+      if (h < -kBelow || h > kAbove) {
+        ADD_FAILURE() << (i == 0 ? "man" : "girl") << " " << when << " on road "
+                      << static_cast<int>(runners[i]->currentRoad) << " at " << runners[i]->Percent()
+                      << ": lowest point " << h << " above the road";
+        return false;
+      }
+    }
+    return true;
+  };
+  ASSERT_TRUE(look("standing in the menu"));
+
+  for (int i = 0; i < 60 * 10 && game->CurrentGameState() == game::GameState::Menu; ++i) {
+    game->StartGameplay(false);  // refused until the start view is reached
+    Step(1);
+  }
+  ASSERT_EQ(game->CurrentGameState(), game::GameState::Gameplay);
+  int frames = 0;
+  for (; frames < 60 * 200 && game->CurrentGameState() == game::GameState::Gameplay; ++frames) {
+    Step(1);
+    if (!look("running")) break;
+  }
+  // The final actions play on at the finish; the last of them settles in a few seconds.
+  for (int i = 0; i < 60 * 4; ++i) {
+    Step(1);
+    if (!look("in the final pose")) break;
+  }
+  for (const Road road : {Road::self, Road::junction, Road::wedding, Road::final}) {
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(seen.count({i, road}), 1u) << (i == 0 ? "man" : "girl") << " never ran road "
+                                           << static_cast<int>(road) << " in " << frames << " frames";
+    }
+  }
   World().DestroyImmediate(*root);
 }
 

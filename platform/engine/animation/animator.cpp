@@ -91,6 +91,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Rebind() {
+  // A limb bound before keeps its rest pose: its current values hold this frame's animation, and
+  // taking them as rest would add every later offset on top of it.
+  std::vector<Binding> previous = std::move(_bindings);
   _bindings.clear();
   _channelBindings.clear();
   if (!_controller) return;
@@ -109,8 +112,14 @@ void Animator::Rebind() {
         auto it = std::find_if(_bindings.begin(), _bindings.end(),
                                [target](const Binding& b) { return b.object.Get() == target; });
         if (it == _bindings.end()) {
-          const Transform& t = target->GetTransform();
-          _bindings.push_back({Ref<Object>(target), t.LocalPosition(), t.LocalRotation()});
+          const auto known = std::find_if(previous.begin(), previous.end(),
+                                          [target](const Binding& b) { return b.object.Get() == target; });
+          if (known != previous.end()) {
+            _bindings.push_back(*known);
+          } else {
+            const Transform& t = target->GetTransform();
+            _bindings.push_back({Ref<Object>(target), t.LocalPosition(), t.LocalRotation()});
+          }
           it = _bindings.end() - 1;
         }
         pairs.push_back({static_cast<int>(c), static_cast<int>(it - _bindings.begin())});
@@ -313,7 +322,7 @@ void Animator::SampleState(int layerIndex, int state, float time, std::vector<gl
       rotations[b] = ProceduralClip::SampleRotation(channel, local);
       mask[b] |= kRotationBit;
     } else {
-      positions[b] = ProceduralClip::SamplePosition(channel, local);
+      positions[b] = _bindings[b].restPosition + ProceduralClip::SamplePosition(channel, local);
       mask[b] |= kPositionBit;
     }
   }

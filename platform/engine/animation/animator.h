@@ -104,7 +104,8 @@ class Animator : public Component {
   // controller's defaults. Null unbinds.
   void SetController(std::shared_ptr<const AnimatorController> controller);
   const AnimatorController* Controller() const { return _controller.get(); }
-  // Resolves limb paths again and takes their current local values as the rest pose.
+  // Resolves limb paths again. A newly bound limb takes its current local values as its rest pose;
+  // a limb bound before keeps the rest pose it had.
   void Rebind();
 
   // Unknown parameters, and a parameter used as the wrong type, are reported and ignored.

@@ -1,6 +1,9 @@
 #pragma once
 // A clip built in code: keyed local rotations (Euler degrees, the engine's Y*X*Z order) and local
-// positions of named limb objects over time. A target is a path relative to the animator's object
+// position offsets of named limb objects over time. A position key is added to the limb's rest
+// position, so a bob of {0, 0.06, 0} lifts the hips 6 cm from where the character's template put
+// them rather than dropping them to the character's feet. A target is a path relative to the animator's
+// object
 // ("Body/ArmL") or a bare limb name, which drives every limb of that name below it; the animator
 // resolves targets once when it binds, so sampling is pure arithmetic.
 //
@@ -20,7 +23,7 @@ enum class ClipProperty { LocalRotation, LocalPosition };
 
 struct ClipKey {
   float time = 0.0f;
-  glm::vec3 value{0.0f};  // degrees for rotations, units for positions
+  glm::vec3 value{0.0f};  // degrees for rotations, units from the rest position for positions
 };
 
 struct ClipChannel {

@@ -147,7 +147,7 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
       shadow.mapSize = std::clamp(
           settings ? settings->shadowResolution : RenderSettings::kDefaultShadowResolution, 256, 4096);
       shadow.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
-      const ShadowView view{eyePosition,    eyeRotation,           camera->fieldOfView,
+      const ShadowView view{eyePosition,    eyeRotation,           camera->VerticalFieldOfView(),
                             camera->aspect, camera->nearClipPlane, distance};
       float texel = 0.0f;
       shadow.lightViewProjection = FitShadowBox(view, lightRotation, shadow.mapSize, texel);

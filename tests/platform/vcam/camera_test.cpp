@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -86,11 +88,56 @@ TEST_F(CameraTest, ProjectionMapsTheClipPlanesToTheDepthRange) {
   EXPECT_NEAR(side.x / side.w, 4 * (wide.x / wide.w), 1e-5);
 }
 
+// Half the horizontal field, degrees, of a vertical field at an aspect.
+float HalfWidthDegrees(float verticalDegrees, float aspect) {
+  return glm::degrees(std::atan(std::tan(glm::radians(verticalDegrees) * 0.5f) * aspect));
+}
+
+// A lens chosen for a 9:16 portrait keeps its horizontal field on taller phones by widening the
+// vertical one; a landscape or square screen keeps the vertical field it was given.
+TEST_F(CameraTest, ATallerScreenWidensTheVerticalFieldToKeepTheDesignedWidth) {
+  camera.fieldOfView = 60;
+  camera.designAspect = 9.0f / 16.0f;
+  const float designedHalfWidth = HalfWidthDegrees(60, 9.0f / 16.0f);
+  struct Case {
+    const char* screen;
+    glm::vec2 size;
+    float vertical;  // degrees
+  };
+  const Case cases[] = {
+      {"9:16", {720, 1280}, 60.0f},    {"9:19.5", {1080, 2340}, 70.264f},
+      {"9:20", {1080, 2400}, 71.635f}, {"9:20 large", {1440, 3200}, 71.635f},
+      {"square", {1000, 1000}, 60.0f}, {"landscape 16:9", {1920, 1080}, 60.0f},
+  };
+  for (const Case& c : cases) {
+    const float aspect = c.size.x / c.size.y;
+    EXPECT_NEAR(camera.VerticalFieldOfView(aspect), c.vertical, 0.01f) << c.screen;
+    if (aspect <= 9.0f / 16.0f) {
+      EXPECT_NEAR(HalfWidthDegrees(camera.VerticalFieldOfView(aspect), aspect), designedHalfWidth, 1e-3f)
+          << c.screen;
+    }
+    // The projection and the screen mapping use the fitted field: the designed side edge at the
+    // centre height lands on the screen's edge.
+    const glm::vec3 edge{std::tan(glm::radians(designedHalfWidth)) * 10.0f, 0, 10};
+    const glm::vec4 clip = camera.ProjectionMatrix(aspect) * glm::vec4(edge, 1);
+    if (aspect <= 9.0f / 16.0f) {
+      EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-4f) << c.screen;
+    }
+    object.GetTransform().SetPosition({0, 0, 0});
+    object.GetTransform().SetRotation(glm::quat(1, 0, 0, 0));
+    const glm::vec3 top = camera.ScreenToWorldPoint({c.size.x * 0.5f, c.size.y, 10}, c.size);
+    EXPECT_NEAR(glm::degrees(std::atan2(top.y, top.z)) * 2.0f, c.vertical, 0.01f) << c.screen;
+  }
+  camera.designAspect = 0;  // the fit is off: every screen keeps the vertical field
+  EXPECT_FLOAT_EQ(camera.VerticalFieldOfView(1080.0f / 2400.0f), 60.0f);
+  EXPECT_FLOAT_EQ(Camera::FitVerticalFieldOfView(60, 9.0f / 16.0f, 0.0f), 60.0f) << "no screen yet";
+}
+
 TEST_F(CameraTest, IsRegisteredWithItsLensFields) {
   RegisterEngineTypes();
   const ComponentType* type = ReflectionRegistry::FindComponent("Camera");
   ASSERT_NE(type, nullptr);
-  for (const char* field : {"fieldOfView", "nearClipPlane", "farClipPlane"}) {
+  for (const char* field : {"fieldOfView", "nearClipPlane", "farClipPlane", "designAspect"}) {
     EXPECT_NE(type->FindField(field), nullptr) << field;
   }
   EXPECT_EQ(ReflectionRegistry::ComponentTypeName(camera), "Camera");

@@ -222,6 +222,39 @@ TEST_F(AnimatorTest, EvaluatingAllocatesNothing) {
   EXPECT_EQ(HeapAllocationCount(), before);
 }
 
+// A keyed position moves a limb from where its template placed it: a bob on hips that stand 0.9
+// above the feet must not drop them to the feet, and a clip without a position key leaves them be.
+TEST_F(AnimatorTest, PositionKeysOffsetTheRestPosition) {
+  Object& hips = World().CreateObject("Hips");
+  hips.GetTransform().SetParent(&root->GetTransform());
+  hips.GetTransform().SetLocalPosition({0.1f, 0.9f, 0.0f});
+  auto c = std::make_shared<AnimatorController>();
+  c->AddParameter("Go", AnimatorParameterType::Trigger);
+  const int base = c->AddLayer("Base", 1.0f);
+  const int still = c->AddState(base, "Still", c->AddClip(Hold("Still", "Arm", 10.0f)));
+  ProceduralClip bob("Bob", 1.0f, true);
+  bob.Position("Hips", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0.06f, 0}}, {1.0f, {0, 0, 0}}});
+  const int bobbing = c->AddState(base, "Bob", c->AddClip(bob));
+  c->layers[0].defaultState = still;
+  c->AddTransition(base, still, bobbing, 0.0f).conditions.push_back({kGo, AnimatorConditionMode::If, 0});
+  animator->SetController(c);
+
+  animator->Evaluate(0.25f);
+  EXPECT_NEAR(hips.GetTransform().LocalPosition().y, 0.9f, 1e-5f);
+  animator->SetTrigger(kGo);
+  animator->Evaluate(0.0f);
+  for (const float y : {0.9f, 0.96f, 0.9f}) {
+    EXPECT_NEAR(hips.GetTransform().LocalPosition().y, y, 1e-4f);
+    EXPECT_NEAR(hips.GetTransform().LocalPosition().x, 0.1f, 1e-5f);
+    animator->Evaluate(0.5f);
+  }
+  // Binding again at the top of the bob (a body swap) must not take the lifted hips as their rest.
+  EXPECT_NEAR(hips.GetTransform().LocalPosition().y, 0.96f, 1e-4f);
+  animator->Rebind();
+  animator->Evaluate(0.5f);
+  EXPECT_NEAR(hips.GetTransform().LocalPosition().y, 0.9f, 1e-4f);
+}
+
 TEST(ProceduralClipTest, SamplingEasesBetweenKeysAndWrapsOrHolds) {
   ProceduralClip loop("Loop", 1.0f, true);
   loop.Position("P", {{1.0f, {10, 0, 0}}, {0.0f, {0, 0, 0}}});  // keys out of order are sorted
