@@ -170,6 +170,16 @@ void GameManager::UpdateStarCount(float current, const glm::vec3& startWorldPosi
   OnStarRatioUpdated.Raise(ratio, startWorldPosition, starCount);
 }
 
+bool GameManager::AcceptsStart() const {
+  const GameplayController* controller = gameplayController.Get();
+  if (!controller) return false;
+  // A tap with no level is taken too: it builds the level again.
+  if (controller->IsLevelMissing()) return true;
+  // A scene without a camera controller has no start view to wait for.
+  const CameraControllerBase* camera = controller->cameraController.Get();
+  return !camera || camera->isReady;
+}
+
 void GameManager::StartGameplay(bool isGirlStart) {
   GameplayController* controller = gameplayController.Get();
   if (!controller) return;
@@ -180,9 +190,7 @@ void GameManager::StartGameplay(bool isGirlStart) {
     controller->CreateCurrentLevel();
     return;
   }
-  // A scene without a camera controller has no start view to wait for.
-  if (const CameraControllerBase* camera = controller->cameraController.Get(); camera && !camera->isReady)
-    return;
+  if (!AcceptsStart()) return;
   bool girlStarts = isGirlStart;
   if (gameMode == GameMode::ManPlaying) girlStarts = false;
   if (gameMode == GameMode::GirlPlaying) girlStarts = true;

@@ -125,6 +125,8 @@ class GameManager : public engine::Component {
   void UpdateStarCount(float current, const glm::vec3& startWorldPosition, int starCount);
   bool IsLevelPassed(float currentStar) const { return currentStar >= passStarCount; }
   void StartGameplay(bool isGirlStart);
+  // Whether StartGameplay would take a tap now rather than ignore it (the start view still moving).
+  bool AcceptsStart() const;
   void GameplayController_OnGameplayFinished(bool success);
   void FullyFinishGameplay();
   void RetryGameplay();

@@ -1,6 +1,9 @@
 #include "game/screens/menu_panel.h"
 
+#include <algorithm>
+
 #include "platform/engine/input/input.h"
+#include "platform/engine/time.h"
 
 namespace vowline::game {
 
@@ -11,6 +14,32 @@ void MenuPanel::Awake() {
     button->onClick.Subscribe(this, &MenuPanel::StartButtonClicked);
   if (engine::Button* button = settingsButton.Get())
     button->onClick.Subscribe(this, &MenuPanel::SettingsButtonClicked);
+}
+
+void MenuPanel::OnShowPanel() {
+  UIPanel::OnShowPanel();
+  // A fresh menu waits for its level's start view before it invites a tap.
+  _startHintShown = false;
+  if (engine::CanvasGroup* hint = startHint.Get()) hint->alpha = 0.0f;
+  UpdateStartHint(0.0f);
+}
+
+void MenuPanel::Update() {
+  if (IsShown()) UpdateStartHint(engine::Time::unscaledDeltaTime());
+}
+
+void MenuPanel::UpdateStartHint(float deltaTime) {
+  const GameManager* manager = GetGameManager();
+  _startHintShown = manager && manager->AcceptsStart();
+  engine::CanvasGroup* hint = startHint.Get();
+  if (!hint) return;
+  if (!_startHintShown) {
+    hint->alpha = 0.0f;
+  } else if (startHintFadeSeconds > 0.0f) {
+    hint->alpha = std::min(hint->alpha + deltaTime / startHintFadeSeconds, 1.0f);
+  } else {
+    hint->alpha = 1.0f;
+  }
 }
 
 void MenuPanel::OnDestroy() {

@@ -19,10 +19,13 @@
 #include "game/flow/level_player_slot.h"
 #include "game/flow/level_save_data.h"
 #include "game/flow/runtime_level_creator.h"
+#include "game/screens/gameplay_panel.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
+#include "platform/engine/ui/font.h"
+#include "platform/engine/ui/text.h"
 #include "tests/game/flow/level_test_support.h"
 #include "tests/support/test_world.h"
 
@@ -74,6 +77,53 @@ TEST_F(ShippedContent, TheGameSceneLoadsWithoutAProblemLine) {
   ASSERT_NE(World().Instantiate(*scene), nullptr);
   Step(3);
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+}
+
+// The coin counter as it ships: five digits read at a good size, longer amounts shrink, and every
+// amount stays on one line inside the counter's box, which keeps clear of the star bar.
+TEST_F(ShippedContent, TheCoinCounterKeepsLongAmountsOnOneLineInsideItsBox) {
+  if (!engine::Font::Default(engine::FontStyle::Bold)->IsLoaded()) GTEST_SKIP() << "no interface font here";
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(World().Instantiate(*scene), nullptr);
+  Step(1);
+  const auto* hud = World().FindObjectOfType<game::GameplayPanel>();
+  ASSERT_NE(hud, nullptr);
+  widgets::CurrencyHudWidget* counter = hud->currency.Get();
+  ASSERT_NE(counter, nullptr);
+  engine::Text* amount = counter->currencyAmountText.Get();
+  ASSERT_NE(amount, nullptr);
+  const engine::Rect box = counter->GetObject().GetComponent<engine::RectTransform>()->ScreenRect();
+  const engine::Rect textBox = amount->rectTransform().ScreenRect();
+  const auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+           inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+           inner.y + inner.height <= outer.y + outer.height + 0.5f;
+  };
+  EXPECT_TRUE(inside(textBox, box));
+  const engine::Rect bar =
+      hud->fillBar->GetObject().Parent()->GetComponent<engine::RectTransform>()->ScreenRect();
+  EXPECT_TRUE(bar.x + bar.width <= box.x || box.y + box.height <= bar.y || bar.y + bar.height <= box.y)
+      << "the counter covers the star bar";
+
+  struct Case {
+    int amount;
+    float smallestShare;  // of the template's font size
+  };
+  for (const Case& c : {Case{7, 1.0f}, Case{100, 1.0f}, Case{99999, 0.7f}, Case{12345678, 0.0f}}) {
+    counter->SetCurrencyAmount(c.amount);
+    const engine::UiMesh& mesh = amount->Mesh();
+    ASSERT_FALSE(mesh.vertices.empty()) << c.amount;
+    EXPECT_EQ(amount->Layout().lines.size(), 1u) << c.amount;
+    EXPECT_GE(amount->DrawnFontSize(), c.smallestShare * amount->fontSize - 1e-3f) << c.amount;
+    const engine::Rect own = amount->rectTransform().rect();
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const engine::UiVertex& v : mesh.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+    }
+    EXPECT_TRUE(inside(engine::Rect::MinMax(lo, hi), own)) << c.amount;
+  }
 }
 
 // The shipped levels: every road joins up, and both junction paths begin where the two roads end.

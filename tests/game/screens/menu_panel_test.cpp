@@ -13,6 +13,12 @@ using GameMode = GameManager::GameMode;
 
 class MenuPanelTest : public ScreensTest {};
 
+// A camera whose start view settles when the test says so.
+class StillCamera : public CameraControllerBase {
+ public:
+  void ActivateCamera(CameraType, float) override {}
+};
+
 // The tap's pixel column against the middle of the screen, rounded down for an odd width.
 TEST_F(MenuPanelTest, TheScreenHalfOfTheTapPicksTheRunnerWhenBothPlay) {
   struct Case {
@@ -66,6 +72,42 @@ TEST_F(MenuPanelTest, TheSettingsPopupStartsClosedAndTheSettingsButtonOpensIt) {
   // The tap went to the settings button, not to the start button under it.
   EXPECT_TRUE(starts.empty());
   EXPECT_EQ(game->CurrentGameState(), GameState::Menu);
+}
+
+// The prompt invites a tap only while the game manager would take it: hidden while the camera still
+// moves to the start view (a tap then is refused), fading in once it is ready.
+TEST_F(MenuPanelTest, TheTapPromptShowsOnlyOnceTheStartViewIsReady) {
+  BuildScene();
+  StillCamera& view = World().CreateObject("Camera Rig").AddComponent<StillCamera>();
+  gameplay->cameraController = &view;
+  engine::CanvasGroup& hint =
+      MakeRect(menu->GetObject(), "Hint", {600.0f, 120.0f}).GetObject().AddComponent<engine::CanvasGroup>();
+  menu->startHint = &hint;
+  FinishLoading();
+
+  Step(60);
+  EXPECT_FALSE(menu->IsStartHintShown());
+  EXPECT_EQ(hint.alpha, 0.0f);
+  Tap({100.0f, 400.0f});
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(hint.alpha, 0.0f);
+
+  view.isReady = true;
+  Step();
+  EXPECT_TRUE(menu->IsStartHintShown());
+  EXPECT_GT(hint.alpha, 0.0f);
+  Step(30);
+  EXPECT_EQ(hint.alpha, 1.0f);
+  Tap({100.0f, 400.0f});
+  EXPECT_EQ(starts, std::vector<bool>{false});
+
+  // Back in the menu with the next level's camera on its way: the prompt is gone from the first frame.
+  view.isReady = false;
+  game->ChangeCurrentGameState(GameState::Menu);
+  EXPECT_EQ(hint.alpha, 0.0f);
+  Step(30);
+  EXPECT_FALSE(menu->IsStartHintShown());
+  EXPECT_EQ(hint.alpha, 0.0f);
 }
 
 }  // namespace

@@ -187,6 +187,38 @@ TEST_F(UIManagerTest, TheLoadingTimerRunsOnGameTime) {
   EXPECT_EQ(game->CurrentGameState(), GameState::Menu);
 }
 
+// The loading screen keeps moving for as long as it is shown, even with the game time held, while its
+// timer still waits on game time.
+TEST_F(UIManagerTest, TheLoadingDotsPulseInTurnWhileTheLoadingScreenIsShown) {
+  std::vector<engine::Image*> dots;
+  engine::Object& row = World().CreateObject("Dots");
+  for (const char* name : {"Dot0", "Dot1", "Dot2"}) {
+    dots.push_back(&MakeRect(row, name, {40.0f, 40.0f}).GetObject().AddComponent<engine::Image>());
+  }
+  BuildScene();
+  for (engine::Image* dot : dots) loading->dots.push_back(dot);
+  engine::Time::SetTimeScale(0.0f);
+  const auto brightest = [&] {
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < dots.size(); ++i) {
+      const float a = dots[i]->Tint().a;
+      EXPECT_GE(a, LoadingPanel::kDotRestAlpha - 1e-4f);
+      EXPECT_LE(a, 1.0f + 1e-4f);
+      if (a > dots[best]->Tint().a) best = i;
+    }
+    return best;
+  };
+  // A third of the wave apart, the light has moved on to the next dot.
+  const int third = static_cast<int>(std::lround(loading->dotWaveSeconds / 3.0 / kStep));
+  std::vector<std::size_t> order;
+  for (int i = 0; i < 4; ++i) {
+    Step(third);
+    order.push_back(brightest());
+  }
+  for (std::size_t i = 1; i < order.size(); ++i) EXPECT_EQ(order[i], (order[i - 1] + 1) % dots.size());
+  EXPECT_EQ(game->CurrentGameState(), GameState::Loading);
+}
+
 TEST_F(UIManagerTest, AMissingPanelIsReportedAndItsStateShowsNothing) {
   // Built by hand: the fixture wires every panel.
   engine::Object& scene = World().CreateObject("Scene");

@@ -1,10 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/alloc_stats.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/ui/font.h"
 #include "platform/engine/ui/text.h"
@@ -281,6 +283,154 @@ TEST_F(TextTest, TheMeshIsMadeAgainOnlyWhenTheTextOrItsSettingsChange) {
   text->text = "x";
   text->color = {0, 1, 0, 1};
   EXPECT_EQ(text->Mesh().vertices[0].color, PackColor(0, 1, 0, 1));
+}
+
+// Text too big for its box, by overflow mode: Wrap draws past the box as it always did, Shrink makes the
+// font smaller until the text fits, Clip cuts it at the box's edges.
+class TextOverflowTest : public TextTest {
+ protected:
+  TextOverflowTest() {
+    rect->sizeDelta = {200, 60};
+    text->alignment = TextAnchor::MiddleLeft;
+  }
+  float Drawn() {
+    text->Mesh();
+    return text->DrawnFontSize();
+  }
+  bool InsideBox() {
+    const Rect r = rect->rect(), b = Bounds();
+    const float e = 1e-3f;
+    return b.x >= r.x - e && b.y >= r.y - e && b.x + b.width <= r.x + r.width + e &&
+           b.y + b.height <= r.y + r.height + e;
+  }
+};
+
+TEST_F(TextOverflowTest, WrapDrawsPastTheBoxAsBefore) {
+  REQUIRE_FONT(font);
+  text->text = "1234567890";
+  text->wrap = false;
+  EXPECT_GT(Bounds().width, rect->rect().width);
+  EXPECT_EQ(text->Layout().lines.size(), 1u);
+  text->wrap = true;
+  EXPECT_GT(Bounds().height, rect->rect().height);
+  EXPECT_GT(text->Layout().lines.size(), 1u);
+  EXPECT_EQ(Drawn(), 40.0f);
+}
+
+TEST_F(TextOverflowTest, ShrinkFitsTheTextInsideTheBox) {
+  REQUIRE_FONT(font);
+  text->overflow = TextOverflow::Shrink;
+  text->minFontSize = 8;
+  struct Case {
+    const char* text;
+    bool wrap;
+  };
+  const Case cases[] = {{"1234567890", false},
+                        {"one two three four five six", false},
+                        {"one two three four five six", true},
+                        {"a\nfew\nlines\nhere", false}};
+  for (const Case& c : cases) {
+    text->text = c.text;
+    text->wrap = c.wrap;
+    EXPECT_TRUE(InsideBox()) << c.text << " wrap " << c.wrap;
+    EXPECT_LT(Drawn(), 40.0f) << c.text;
+    EXPECT_GT(Drawn(), 8.0f) << c.text;
+    if (c.wrap) continue;
+    // As large as fits: a little larger would not.
+    TextSettings larger = Settings(Drawn() * 1.02f, rect->rect().width);
+    larger.wrap = false;
+    const glm::vec2 block = font->Measure(c.text, larger);
+    EXPECT_TRUE(block.x > rect->rect().width || block.y > rect->rect().height) << c.text;
+  }
+
+  // Wrapped, it keeps whole words on their lines and so stays larger than on one line.
+  text->text = "one two three four five six";
+  text->wrap = true;
+  const float wrapped = Drawn();
+  const std::uint32_t wordEnds[] = {3, 6, 11, 15, 19, 22};  // letters up to the end of each word
+  ASSERT_GT(text->Layout().lines.size(), 1u);
+  for (const TextLine& line : text->Layout().lines) {
+    EXPECT_NE(std::find(std::begin(wordEnds), std::end(wordEnds), line.firstQuad + line.quadCount),
+              std::end(wordEnds))
+        << "a line ends inside a word";
+  }
+  text->wrap = false;
+  EXPECT_GT(wrapped, Drawn());
+
+  // Text that fits keeps its size and is drawn as with Wrap.
+  text->text = "12";
+  const Rect fitting = Bounds();
+  EXPECT_EQ(Drawn(), 40.0f);
+  text->overflow = TextOverflow::Wrap;
+  EXPECT_EQ(Bounds(), fitting);
+}
+
+TEST_F(TextOverflowTest, ShrinkStopsAtItsSmallestSizeAndCutsWhatIsLeft) {
+  REQUIRE_FONT(font);
+  text->overflow = TextOverflow::Shrink;
+  text->wrap = false;
+  text->minFontSize = 34;
+  text->text = "1234567890";
+  EXPECT_EQ(Drawn(), 34.0f);
+  EXPECT_TRUE(InsideBox());
+  EXPECT_GT(text->Mesh().vertices.size(), 0u);
+  // A smallest size above the font size never enlarges the text.
+  text->minFontSize = 60;
+  EXPECT_EQ(Drawn(), 40.0f);
+}
+
+TEST_F(TextOverflowTest, ClipNeverDrawsOutsideTheBox) {
+  REQUIRE_FONT(font);
+  text->overflow = TextOverflow::Clip;
+  for (const TextAnchor anchor : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter, TextAnchor::LowerRight}) {
+    text->alignment = anchor;
+    for (const bool wrap : {false, true}) {
+      text->wrap = wrap;
+      text->text = "1234567890 and more words";
+      EXPECT_TRUE(InsideBox()) << static_cast<int>(anchor) << " wrap " << wrap;
+      EXPECT_GT(text->Mesh().vertices.size(), 0u);
+      EXPECT_EQ(Drawn(), 40.0f);
+    }
+  }
+
+  // A glyph cut by the edge shows the part of its picture that is inside, not a squeezed whole.
+  text->alignment = TextAnchor::MiddleLeft;
+  text->wrap = false;
+  text->text = "WWWWWWWW";
+  const Rect r = rect->rect();
+  const UiMesh& mesh = text->Mesh();
+  const TextLayout& layout = text->Layout();
+  const std::size_t drawn = mesh.vertices.size() / 4;
+  ASSERT_GT(drawn, 0u);
+  ASSERT_LT(drawn, layout.quads.size());
+  const GlyphQuad& whole = layout.quads[drawn - 1];
+  const UiVertex& cutCorner = mesh.vertices[(drawn - 1) * 4 + 2];  // the quad's max corner
+  EXPECT_NEAR(cutCorner.position.x, r.x + r.width, 1e-3f);
+  const float kept = (r.x + r.width - (r.x + whole.min.x)) / (whole.max.x - whole.min.x);
+  ASSERT_GT(kept, 0.0f);
+  ASSERT_LT(kept, 1.0f);
+  EXPECT_NEAR(cutCorner.uv.x, whole.uvMin.x + kept * (whole.uvMax.x - whole.uvMin.x), 1e-5f);
+}
+
+TEST_F(TextOverflowTest, ACountingShrunkTextAllocatesNothing) {
+  REQUIRE_FONT(font);
+  text->overflow = TextOverflow::Shrink;
+  text->wrap = false;
+  const auto count = [&] {
+    // Across a change of digit count, so the shrunk size moves too.
+    for (int amount = 99990; amount < 100010; ++amount) {
+      char digits[16];
+      const int length = std::snprintf(digits, sizeof digits, "%d", amount);
+      text->text.assign(digits, static_cast<std::size_t>(length));
+      text->Mesh();
+      text->Mesh();
+    }
+  };
+  count();  // the first pass rasterises the glyphs at each size and lets the buffers grow
+  const std::uint64_t before = HeapAllocationCount();
+  count();
+  EXPECT_EQ(HeapAllocationCount() - before, 0u);
+  EXPECT_TRUE(InsideBox());
 }
 
 }  // namespace
