@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,38 @@ glm::vec3 EndDirection(const engine::Ref<game::StageBase>& s) {
 class ShippedContent : public testing::WorldTest {
  protected:
   ShippedContent() { RegisterAllTypes(); }
+};
+
+// The game scene with the world's services, as the game runs it, at a stored level.
+class ShippedGame : public ShippedContent {
+ protected:
+  ShippedGame() : services(std::make_unique<WorldServices>(World(), panel)) {}
+  void TearDown() override {
+    // The scene's components let go of the services before those go.
+    if (root) World().DestroyImmediate(*root);
+    services.reset();
+    ShippedContent::TearDown();
+  }
+
+  // Null (and a failure) when the scene does not load.
+  game::LevelManager* Load(int storedLevel) {
+    game::LevelSaveData::SetLevel(storedLevel);
+    auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+    root = scene ? World().Instantiate(*scene) : nullptr;
+    auto* manager = root ? root->GetComponentInChildren<game::LevelManager>() : nullptr;
+    if (!manager) ADD_FAILURE() << "the game scene did not load";
+    return manager;
+  }
+  // Steps through the loading screen; whether the menu came.
+  bool StepToMenu() {
+    auto* game = game::GameManager::Instance();
+    for (int i = 0; i < 60 * 20 && game && game->CurrentGameState() != game::GameState::Menu; ++i) Step(1);
+    return game && game->CurrentGameState() == game::GameState::Menu;
+  }
+
+  options::OptionsPanel panel;
+  std::unique_ptr<WorldServices> services;
+  engine::Object* root = nullptr;
 };
 
 TEST_F(ShippedContent, EveryLevelBuildsAndIsRemovedCleanly) {
@@ -165,21 +198,10 @@ TEST_F(ShippedContent, EveryLevelsRoadsJoinAndMeetTheirJunctionPaths) {
 
 // Level 2 turns right into a narrow piece walled on both sides. A runner dragged hard right all the
 // way is held by the right wall on the turned piece, on its own side of the road.
-TEST_F(ShippedContent, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSide) {
-  options::OptionsPanel panel;
-  WorldServices services(World(), panel);
-  game::LevelSaveData::SetLevel(2);
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  engine::Object* root = World().Instantiate(*scene);
-  ASSERT_NE(root, nullptr);
-  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+TEST_F(ShippedGame, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSide) {
+  auto* manager = Load(2);
   ASSERT_NE(manager, nullptr);
-  for (int i = 0; i < 60 * 20 && game::GameManager::Instance()->CurrentGameState() != game::GameState::Menu;
-       ++i) {
-    Step(1);
-  }
-  ASSERT_EQ(game::GameManager::Instance()->CurrentGameState(), game::GameState::Menu);
+  ASSERT_TRUE(StepToMenu());
   ASSERT_EQ(manager->currentLevelID, 2);
   ASSERT_TRUE(manager->manManager);
   engine::Ref<game::PlayerController> runner(
@@ -219,7 +241,6 @@ TEST_F(ShippedContent, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSi
   EXPECT_GT(lowest, 2.0f) << "the runner was thrown across the road at frame " << lowestAt << " of "
                           << frames;
   EXPECT_GT(heldByTheWall, 0) << "the runner never reached the wall";
-  World().DestroyImmediate(*root);
 }
 
 // How far the lowest point of a runner's shown body lies above the road under it: negative when
@@ -242,20 +263,12 @@ float HeightAboveRoad(const game::PlayerController& runner, std::vector<engine::
 // wedding pieces and the final paths. From the menu's standing pose to the final pose, the lowest
 // point of each body stays on the road: the walk's hip bob lifts the hips from where the template
 // stands them, it does not drop them to the feet.
-TEST_F(ShippedContent, RunnersKeepTheirFeetOnTheRoadFromTheStartToTheFinalPose) {
-  options::OptionsPanel panel;
-  WorldServices services(World(), panel);
-  game::LevelSaveData::SetLevel(1);
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  engine::Object* root = World().Instantiate(*scene);
-  ASSERT_NE(root, nullptr);
-  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+TEST_F(ShippedGame, RunnersKeepTheirFeetOnTheRoadFromTheStartToTheFinalPose) {
+  auto* manager = Load(1);
   ASSERT_NE(manager, nullptr);
   auto* game = game::GameManager::Instance();
   game->gameMode = game::GameManager::GameMode::BothPlaying;
-  for (int i = 0; i < 60 * 20 && game->CurrentGameState() != game::GameState::Menu; ++i) Step(1);
-  ASSERT_EQ(game->CurrentGameState(), game::GameState::Menu);
+  ASSERT_TRUE(StepToMenu());
   ASSERT_TRUE(manager->manManager && manager->girlManager);
   std::vector<engine::Ref<game::PlayerController>> runners;
   for (game::PlayerSlot* slot : {manager->manManager.Get(), manager->girlManager.Get()}) {
@@ -309,21 +322,13 @@ TEST_F(ShippedContent, RunnersKeepTheirFeetOnTheRoadFromTheStartToTheFinalPose) 
                                            << static_cast<int>(road) << " in " << frames << " frames";
     }
   }
-  World().DestroyImmediate(*root);
 }
 
 // The game scene with a level entry that names a road piece nobody made: the menu comes, offers no
 // level, and a tap on start stays there with one line more; once the entry is mended the next tap
 // builds the level and the one after that plays it.
-TEST_F(ShippedContent, ABrokenLevelEntryKeepsTheGameInTheMenuUntilABuildSucceeds) {
-  options::OptionsPanel panel;
-  WorldServices services(World(), panel);
-  game::LevelSaveData::SetLevel(1);
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  engine::Object* root = World().Instantiate(*scene);
-  ASSERT_NE(root, nullptr);
-  auto* manager = root->GetComponentInChildren<game::LevelManager>();
+TEST_F(ShippedGame, ABrokenLevelEntryKeepsTheGameInTheMenuUntilABuildSucceeds) {
+  auto* manager = Load(1);
   ASSERT_NE(manager, nullptr);
   Step(1);
   const auto entry = manager->levelData.at(0);
@@ -335,8 +340,7 @@ TEST_F(ShippedContent, ABrokenLevelEntryKeepsTheGameInTheMenuUntilABuildSucceeds
   auto* gameplay = root->GetComponentInChildren<game::GameplayController>();
   ASSERT_NE(gameplay, nullptr);
   gameplay->OnGameplayReady.Subscribe([&] { ++ready; });
-  for (int i = 0; i < 60 * 20 && game->CurrentGameState() != game::GameState::Menu; ++i) Step(1);
-  ASSERT_EQ(game->CurrentGameState(), game::GameState::Menu);
+  ASSERT_TRUE(StepToMenu());
   EXPECT_FALSE(manager->activeLevel);
   EXPECT_EQ(ready, 0);
   EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "NoSuchPiece"));
@@ -357,7 +361,6 @@ TEST_F(ShippedContent, ABrokenLevelEntryKeepsTheGameInTheMenuUntilABuildSucceeds
     Step(1);
   }
   EXPECT_EQ(game->CurrentGameState(), game::GameState::Gameplay);
-  World().DestroyImmediate(*root);
 }
 
 }  // namespace
