@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,17 +19,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/autoplay.h"
 #include "app/composition.h"
 #include "game/characters/player_controller.h"
 #include "game/characters/player_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/road/single_collectible_item.h"
 #include "game/screens/finish_success_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/loading_panel.h"
 #include "game/screens/menu_panel.h"
+#include "platform/backends/headless/touch_script.h"
 #include "platform/backends/sdl/sdl_app.h"
 #include "platform/engine/application.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/render/light.h"
@@ -39,6 +45,7 @@
 #include "platform/engine/ui/text.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
+#include "widgets/currency_hud_widget.h"
 
 namespace vowline::app {
 namespace {
@@ -322,6 +329,149 @@ TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
     EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
   }
 }
+
+// The bot plays in a window of a phone's size, through the same input a player gives. In the menu
+// and early in play, the items in the runners' stretch of road (in play, the runner's) are inside the
+// screen's sides (a tall
+// screen keeps the width the portrait design was made for; further on, a curve may well take the
+// road off the side), and the coin counter's amount stays inside its box.
+// The stretch of a runner's own road whose items the player must see whole: metres ahead, and
+// metres to either side (half a road's width).
+constexpr float kRunnersStretch = 30.0f;
+constexpr float kRoadHalfWidth = 3.5f;
+
+struct WindowSize {
+  const char* name;
+  int width;
+  int height;
+};
+void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.name; }
+
+class BotInAWindow : public testing::WorldTest, public ::testing::WithParamInterface<WindowSize> {
+ protected:
+  BotInAWindow() { RegisterAllTypes(); }
+  void SetUp() override {
+    backends::SdlAppOptions options = backends::TestWindowOptions(GetParam().width, GetParam().height, {}, 0);
+    options.fixedStep = kFrameStep;
+    options.maxFrames = static_cast<std::int64_t>(40.0 / kFrameStep);
+    options.scriptedInput = [this](engine::InputFeed& feed) { input.PlayFrame(feed); };
+    options.onFrameDrawn = [this](std::int64_t) { OnFrameDrawn(); };
+    if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
+    services = std::make_unique<WorldServices>(World(), panel);
+    AutoplaySettings play;
+    play.mode = game::GameManager::GameMode::BothPlaying;
+    bot = std::make_unique<Autoplay>(World(), input, play);
+  }
+  void TearDown() override {
+    bot.reset();
+    services.reset();
+    WorldTest::TearDown();
+    app.Shutdown();
+    engine::Application::ResetForTests();
+  }
+
+  void OnFrameDrawn() {
+    const auto* game = game::GameManager::Instance();
+    if (!game) return;
+    const GameState state = game->CurrentGameState();
+    if (state != _state) {
+      _state = state;
+      _since = engine::Time::time();
+    }
+    // The menu once its camera has settled; play just after the start, the first items ahead.
+    const double settle = state == GameState::Menu ? 0.3 : 0.5;
+    if ((state != GameState::Menu && state != GameState::Gameplay) || checked.count(state) > 0 ||
+        engine::Time::time() - _since < settle) {
+      return;
+    }
+    checked.insert(state);
+    CheckItemsInsideTheSides(state);
+    if (state == GameState::Gameplay) {
+      CheckTheCounter();
+      engine::Application::Quit();
+    }
+  }
+
+  void CheckItemsInsideTheSides(GameState state) {
+    const auto* hud = World().FindObjectOfType<game::GameplayPanel>();
+    const engine::Camera* camera = hud ? hud->main.Get() : nullptr;
+    ASSERT_NE(camera, nullptr);
+    const glm::vec2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
+    std::vector<const engine::Transform*> runners;
+    const auto* levels = game::GameManager::Instance()->levelManager.Get();
+    // The menu shows both roads; in play the camera follows the one who runs.
+    for (game::PlayerSlot* slot : {levels->manManager.Get(), levels->girlManager.Get()}) {
+      const auto* manager = dynamic_cast<game::PlayerManager*>(slot);
+      const game::PlayerController* runner = manager ? manager->playerController.Get() : nullptr;
+      if (runner && (state == GameState::Menu || runner->isActive)) {
+        runners.push_back(&runner->GetObject().GetTransform());
+      }
+    }
+    ASSERT_FALSE(runners.empty());
+    const auto nearARunner = [&](const glm::vec3& at) {
+      return std::any_of(runners.begin(), runners.end(), [&](const engine::Transform* r) {
+        const glm::vec3 d = at - r->Position();
+        const float ahead = glm::dot(d, r->Forward());
+        return ahead >= -kRoadHalfWidth && ahead <= kRunnersStretch &&
+               std::abs(glm::dot(d, r->Right())) <= kRoadHalfWidth;
+      });
+    };
+    std::vector<game::SingleCollectibleItem*> items;
+    World().FindObjectsOfType<game::SingleCollectibleItem>(items);
+    int shown = 0;
+    for (const game::SingleCollectibleItem* item : items) {
+      const glm::vec3 at = item->GetObject().GetTransform().Position();
+      if (!nearARunner(at)) continue;
+      const glm::vec3 p = camera->WorldToScreenPoint(at, screen);
+      if (p.z <= 0.0f || p.y < 0.0f || p.y > screen.y) continue;  // behind the camera, or above or below
+      ++shown;
+      EXPECT_TRUE(p.x >= 0.0f && p.x <= screen.x)
+          << engine::EnumName(state) << ": an item at " << int(p.x) << ", " << int(p.y) << " is outside a "
+          << int(screen.x) << " wide screen";
+    }
+    EXPECT_GE(shown, 2) << engine::EnumName(state) << ": the camera shows the items ahead";
+  }
+
+  void CheckTheCounter() {
+    const auto* hud = World().FindObjectOfType<game::GameplayPanel>();
+    const widgets::CurrencyHudWidget* counter = hud ? hud->currency.Get() : nullptr;
+    engine::Text* amount = counter ? counter->currencyAmountText.Get() : nullptr;
+    ASSERT_NE(amount, nullptr);
+    const engine::Rect own = amount->rectTransform().rect();
+    for (const engine::UiVertex& v : amount->Mesh().vertices) {
+      EXPECT_TRUE(v.position.x >= own.x - 0.5f && v.position.x <= own.x + own.width + 0.5f &&
+                  v.position.y >= own.y - 0.5f && v.position.y <= own.y + own.height + 0.5f)
+          << "the amount \"" << amount->text << "\" leaves its box";
+    }
+  }
+
+  backends::SdlApp app;
+  options::OptionsPanel panel;
+  std::unique_ptr<WorldServices> services;
+  backends::ScriptPlayer input;
+  std::unique_ptr<Autoplay> bot;
+  std::set<GameState> checked;
+
+ private:
+  GameState _state = GameState::None;
+  double _since = 0.0;
+};
+
+TEST_P(BotInAWindow, ShowsEveryItemInsideTheSidesAndTheCounterInsideItsBox) {
+  services->BeforeFirstSceneLoad();
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(World().Instantiate(*scene), nullptr);
+  ASSERT_EQ(app.Run(World()), 0);
+  EXPECT_EQ(checked, (std::set<GameState>{GameState::Menu, GameState::Gameplay}))
+      << "the bot never got to play";
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, BotInAWindow,
+                         ::testing::Values(WindowSize{"Portrait9x16", 720, 1280},
+                                           WindowSize{"Tall9x20", 1080, 2400}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vowline::app
