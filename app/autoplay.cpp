@@ -85,6 +85,11 @@ bool Autoplay::Attach() {
 
 void Autoplay::Bot(std::int64_t frame, backends::TouchFrameBuilder& touches) {
   if (!Attach()) return;
+  if (Done()) {
+    // Its levels are played: hands off, so the last finish screen stays as it is.
+    if (touches.IsDown()) touches.Release();
+    return;
+  }
   const float width = static_cast<float>(engine::Screen::width());
   const float height = static_cast<float>(engine::Screen::height());
   switch (_game->CurrentGameState()) {
@@ -205,7 +210,7 @@ void Autoplay::GameManager_OnGameStateChanged(game::GameState, game::GameState t
   }
   _played.push_back(_current);
   if (Done()) {
-    engine::Application::Quit();
+    if (_settings.quitWhenDone) engine::Application::Quit();
   } else if (_settings.everyLevel) {
     // With both playing the rules never move on; the bot does, as the level keys would.
     auto* levels = _game->levelManager.Get();

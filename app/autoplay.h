@@ -38,6 +38,9 @@ struct AutoplaySettings {
   // With both playing, moves on to the next level of the list after every level, so a run covers
   // the whole list (the rules never move on in that mode).
   bool everyLevel = false;
+  // Ends the run once the levels are played. A window leaves it to the user, the frame limit or the
+  // screenshot, so the last finish screen stays on show.
+  bool quitWhenDone = true;
 };
 
 class Autoplay {

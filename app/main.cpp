@@ -323,6 +323,7 @@ int main(int argc, char** argv) {
         play.mode = vowline::app::ParseGameMode(options.mode);
         play.style = vowline::app::ParseBotStyle(options.bot).value_or(vowline::app::BotStyle::Good);
         play.everyLevel = options.everyLevel;
+        play.quitWhenDone = headless;
         bot = std::make_unique<vowline::app::Autoplay>(world, *scripted, play);
       }
       vowline::backends::HeadlessRunStats stats;

@@ -18,6 +18,7 @@
 #include "platform/engine/field_codec.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
+#include "platform/engine/time.h"
 #include "tests/support/test_world.h"
 
 namespace vowline::app {
@@ -108,6 +109,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BotCase{"ManTakingBadItems", Mode::ManPlaying, BotStyle::Bad, 3},
                       BotCase{"GirlTakingBadItems", Mode::GirlPlaying, BotStyle::Bad, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bot in a window leaves the game on its last finish screen once its levels are played: no tap on
+// retry, no quit, so the screen can be looked at and photographed.
+TEST_F(AutoplayRun, ABotThatStaysLeavesTheLastFinishScreenOnShow) {
+  AutoplaySettings play;
+  play.mode = Mode::ManPlaying;
+  play.style = BotStyle::Bad;
+  play.quitWhenDone = false;
+  bot = std::make_unique<Autoplay>(World(), *input, play);
+  game::LevelSaveData::SetLevel(1);
+  services->BeforeFirstSceneLoad();
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(World().Instantiate(*scene), nullptr);
+  backends::HeadlessLoopSettings settings;
+  settings.step = 1.0 / 30.0;
+  settings.maxFrames = 30 * 60 * 3;
+  const auto* game = game::GameManager::Instance();
+  std::int64_t doneAt = -1;
+  backends::RunHeadless(World(), settings, [&] {
+    if (doneAt < 0 && bot->Done()) doneAt = engine::Time::frameCount();
+    // Ten seconds on the finish screen are plenty for a tap that should not come.
+    return doneAt >= 0 && engine::Time::frameCount() > doneAt + 300;
+  });
+  ASSERT_TRUE(bot->Done());
+  EXPECT_FALSE(engine::Application::quitRequested());
+  ASSERT_NE(game, nullptr);
+  EXPECT_EQ(game->CurrentGameState(), game::GameState::FinishFail);
+  EXPECT_EQ(bot->Played().size(), 1u);
+}
 
 }  // namespace
 }  // namespace vowline::app
