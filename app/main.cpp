@@ -86,13 +86,9 @@ constexpr engine::LogSeverity kDefaultLogLevel = engine::LogSeverity::Info;
 // next, so they cover the whole frame: events, step, drawing and showing.
 struct WindowFrameMeter {
   using Clock = std::chrono::steady_clock;
-  Clock::time_point runStart = Clock::now();
-  Clock::time_point last = runStart;
+  Clock::time_point last = Clock::now();
   std::uint64_t lastAllocations = engine::HeapAllocationCount();
-  vowline::backends::HeadlessRunStats stats;
-  double totalMs = 0.0;
-  std::uint64_t steadyAllocations = 0;
-  std::int64_t steadyFrames = 0;
+  vowline::backends::RunStatsTally tally;
 
   std::pair<double, std::uint64_t> Frame() {
     const auto now = Clock::now();
@@ -101,24 +97,10 @@ struct WindowFrameMeter {
     const std::uint64_t made = allocations - lastAllocations;
     last = now;
     lastAllocations = allocations;
-    ++stats.frames;
-    totalMs += ms;
-    stats.frameMsMax = std::max(stats.frameMsMax, ms);
-    if (engine::Time::realtimeSinceStartup() > 1.0) {
-      steadyAllocations += made;
-      ++steadyFrames;
-    }
+    tally.Add(ms, made);
     return {ms, made};
   }
-
-  vowline::backends::HeadlessRunStats Finish() {
-    stats.wallTimeSeconds = std::chrono::duration<double>(Clock::now() - runStart).count();
-    stats.gameTimeSeconds = engine::Time::time();
-    stats.frameMsMean = stats.frames > 0 ? totalMs / static_cast<double>(stats.frames) : 0.0;
-    stats.allocationsPerFrame =
-        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
-    return stats;
-  }
+  vowline::backends::HeadlessRunStats Finish() const { return tally.Finish(); }
 };
 
 // What the command line changes in the loaded scene before its first frame: the starting mode and

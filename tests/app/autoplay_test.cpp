@@ -46,6 +46,16 @@ class AutoplayRun : public testing::WorldTest, public ::testing::WithParamInterf
     engine::Application::ResetForTests();
   }
 
+  // The game scene at a stored level, with the bot in place.
+  void StartGame(const AutoplaySettings& play, int storedLevel) {
+    bot = std::make_unique<Autoplay>(World(), *input, play);
+    game::LevelSaveData::SetLevel(storedLevel);
+    services->BeforeFirstSceneLoad();
+    auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+    ASSERT_TRUE(scene);
+    ASSERT_NE(World().Instantiate(*scene), nullptr);
+  }
+
   options::OptionsPanel panel;
   std::unique_ptr<WorldServices> services = std::make_unique<WorldServices>(World(), panel);
   std::unique_ptr<backends::HeadlessInput> input = std::make_unique<backends::HeadlessInput>(World());
@@ -59,12 +69,8 @@ TEST_P(AutoplayRun, LevelsEndAsTheRulesSayWithoutAnErrorLine) {
   play.mode = c.mode;
   play.style = c.style;
   play.everyLevel = true;
-  bot = std::make_unique<Autoplay>(World(), *input, play);
-  game::LevelSaveData::SetLevel(c.firstLevel);
-  services->BeforeFirstSceneLoad();
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  ASSERT_NE(World().Instantiate(*scene), nullptr);
+  StartGame(play, c.firstLevel);
+  if (HasFatalFailure()) return;
   backends::HeadlessLoopSettings settings;
   // A coarser step than the game's default keeps these long runs affordable under the sanitizers;
   // items and gates stand far enough apart that no contact is skipped at this speed.
@@ -117,12 +123,8 @@ TEST_F(AutoplayRun, ABotThatStaysLeavesTheLastFinishScreenOnShow) {
   play.mode = Mode::ManPlaying;
   play.style = BotStyle::Bad;
   play.quitWhenDone = false;
-  bot = std::make_unique<Autoplay>(World(), *input, play);
-  game::LevelSaveData::SetLevel(1);
-  services->BeforeFirstSceneLoad();
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  ASSERT_NE(World().Instantiate(*scene), nullptr);
+  StartGame(play, 1);
+  if (HasFatalFailure()) return;
   backends::HeadlessLoopSettings settings;
   settings.step = 1.0 / 30.0;
   settings.maxFrames = 30 * 60 * 3;

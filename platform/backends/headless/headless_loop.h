@@ -2,6 +2,7 @@
 // The headless backend's frame loop: no window, no renderer, a fixed time step, as fast as the CPU
 // allows. A run is reproducible frame by frame for the same seed, content and flags.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -29,6 +30,22 @@ struct HeadlessRunStats {
   double frameMsMax = 0.0;
   // Mean heap allocations per frame, counting only frames after the first second of real time.
   double allocationsPerFrame = 0.0;
+};
+
+// Sums frames into the figures above; a window run's loop uses it as well, so both report alike.
+class RunStatsTally {
+ public:
+  RunStatsTally();
+  void Add(double frameMs, std::uint64_t allocations);
+  // The figures so far, with the wall time since construction.
+  HeadlessRunStats Finish() const;
+
+ private:
+  std::chrono::steady_clock::time_point _runStart;
+  HeadlessRunStats _stats;
+  double _totalMs = 0.0;
+  std::uint64_t _steadyAllocations = 0;
+  std::int64_t _steadyFrames = 0;
 };
 
 HeadlessRunStats RunHeadless(engine::World& world, const HeadlessLoopSettings& settings,
