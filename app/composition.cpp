@@ -45,8 +45,7 @@ WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel,
     _debugLines = std::make_unique<utilities::DebugLines>(world);
     _render->SetLineSource([lines = _debugLines.get()](std::vector<engine::LineSegment>& out) {
       for (const utilities::DebugLine& line : lines->Lines()) {
-        const engine::Color& c = line.color;
-        out.push_back({line.start, line.end, {c.r, c.g, c.b, c.a}});
+        out.push_back({line.start, line.end, engine::ToVec4(line.color)});
       }
     });
   }

@@ -30,7 +30,8 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::WatchLevelManager() {
-  if (_levelManager) return;
+  if (_lookedForLevelManager) return;
+  _lookedForLevelManager = true;
   game::LevelManager* manager = _world.FindObjectOfType<game::LevelManager>(true);
   if (!manager) return;
   _levelManager = manager;
@@ -51,8 +52,9 @@ void RunRecorder::AfterFrame(double frameMs, std::uint64_t allocations, std::uin
     if (allocations != 0) ++_allocatingPlayFrames;
   }
   _wasPlaying = playing;
-  // The scene's level manager exists once the scene is in; the first build happens after that, so
-  // looking for it after each frame misses none.
+  // The scene is in before the first frame and builds its first level later, so one look after the
+  // first frame finds the level manager before any build; a scene without one is not searched again
+  // every frame.
   WatchLevelManager();
   _buildsAtFrameStart = _builds;
 

@@ -43,6 +43,7 @@ class RunRecorder {
 
   engine::World& _world;
   engine::Ref<game::LevelManager> _levelManager;
+  bool _lookedForLevelManager = false;
   bool _wasPlaying = false;
   std::uint64_t _builds = 0;
   std::uint64_t _buildsAtFrameStart = 0;
