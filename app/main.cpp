@@ -265,10 +265,10 @@ int main(int argc, char** argv) {
         };
       }
       if (!options.reportFile.empty()) {
-        windowOptions.onFrameDrawn = [&](std::int64_t) {
+        windowOptions.onFrame = [&](std::int64_t, bool drawn) {
           const auto [ms, allocations] = meter.Frame();
           const auto* backend = window.Backend();
-          recorder.AfterFrame(ms, allocations, backend ? backend->Stats().drawCalls : 0u);
+          recorder.AfterFrame(ms, allocations, backend && drawn ? backend->Stats().drawCalls : 0u);
         };
       }
       if (!window.Init(windowOptions)) {

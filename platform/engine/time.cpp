@@ -26,12 +26,21 @@ void Time::Reset() {
   _timeScale = 1.0f;
 }
 
+namespace {
+double Sanitised(double realDelta) { return std::isfinite(realDelta) && realDelta > 0.0 ? realDelta : 0.0; }
+double GameDelta(double realDelta, float scale) {
+  return std::min(Sanitised(realDelta), static_cast<double>(Time::maximumDeltaTime)) * scale;
+}
+}  // namespace
+
+double Time::TimeAfter(double realDelta) { return _time + GameDelta(realDelta, _timeScale); }
+
 void Time::Advance(double realDelta) {
-  if (!std::isfinite(realDelta) || realDelta < 0.0) realDelta = 0.0;
+  realDelta = Sanitised(realDelta);
   ++_frameCount;
   _unscaledDeltaTime = static_cast<float>(realDelta);
   _unscaledTime += realDelta;
-  const double gameDelta = std::min(realDelta, static_cast<double>(maximumDeltaTime)) * _timeScale;
+  const double gameDelta = GameDelta(realDelta, _timeScale);
   _deltaTime = static_cast<float>(gameDelta);
   _time += gameDelta;
 }

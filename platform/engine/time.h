@@ -17,6 +17,9 @@ class Time {
   static float timeScale() { return _timeScale; }
   // Negative or non-finite scales are refused with a warning; the scale stays as it was.
   static void SetTimeScale(float scale);
+  // The game time a frame of `realDelta` seconds would reach at the current scale: a loop that
+  // must know ahead whether a moment falls in the coming frame asks this.
+  static double TimeAfter(double realDelta);
   // Longest game-time step of one frame, so a stall (breakpoint, suspended app) is not a teleport.
   static constexpr float maximumDeltaTime = 1.0f / 3.0f;
 

@@ -27,6 +27,7 @@
 #include "platform/engine/template.h"
 #include "platform/engine/ui/font.h"
 #include "platform/engine/ui/text.h"
+#include "tests/app/runner_feet.h"
 #include "tests/game/flow/level_test_support.h"
 #include "tests/support/test_world.h"
 
@@ -241,22 +242,6 @@ TEST_F(ShippedGame, ADragIntoTheWallOfATurnedNarrowPieceHoldsTheRunnerOnItsSide)
   EXPECT_GT(lowest, 2.0f) << "the runner was thrown across the road at frame " << lowestAt << " of "
                           << frames;
   EXPECT_GT(heldByTheWall, 0) << "the runner never reached the wall";
-}
-
-// How far the lowest point of a runner's shown body lies above the road under it: negative when
-// the body sinks into the road.
-float HeightAboveRoad(const game::PlayerController& runner, std::vector<engine::MeshRenderer*>& scratch) {
-  scratch.clear();
-  runner.player->GetComponentsInChildren<engine::MeshRenderer>(scratch);
-  glm::vec3 lowest(0.0f, 1e9f, 0.0f);
-  for (const engine::MeshRenderer* r : scratch) {
-    if (!r->IsActiveAndEnabled()) continue;
-    const engine::Bounds b = r->GetBounds();
-    if (b.Min().y < lowest.y) lowest = {b.center.x, b.Min().y, b.center.z};
-  }
-  const spline::SplinePath* path = runner.CurrentSpline();
-  if (!path || lowest.y > 1e8f) return 1e9f;
-  return lowest.y - path->Project(lowest).position.y;
 }
 
 // Level 1 runs both characters over flat, curved and sloped pieces of their own roads, then the

@@ -1,12 +1,13 @@
-// Plays one level of the real game scene in a window, both characters running, through the game's
-// own screens: a tap on the start area and a tap on the done button, pushed through SDL's event
-// queue, and nothing while the characters follow their roads. The frames it looks at come from the
-// game's state, and every probe point and colour from the scene as it stands then, so a layout
-// change moves the probes with it. Needs a display (run under xvfb-run); skipped without.
+// Plays level 1 of the real game scene in a window: once with taps on the game's own screens, once
+// with the bot at phone sizes. The frames it looks at come from the game's state, and every probe
+// point and colour from the scene as it stands then, so a layout change moves the probes with it.
+// Only the frames looked at are drawn; the others are stepped as in any run. Needs a display (run
+// under xvfb-run); skipped without.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/road/single_collectible_item.h"
+#include "game/screens/finish_fail_panel.h"
 #include "game/screens/finish_success_panel.h"
 #include "game/screens/gameplay_panel.h"
 #include "game/screens/loading_panel.h"
@@ -43,6 +45,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
+#include "tests/app/runner_feet.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
 #include "widgets/currency_hud_widget.h"
@@ -137,7 +140,8 @@ class ScreensPlay : public testing::WorldTest {
     backends::SdlAppOptions options = backends::TestWindowOptions(kWidth, kHeight, {}, 0);
     options.fixedStep = kFrameStep;
     options.maxFrames = kMaxFrames;
-    options.onFrameDrawn = [this](std::int64_t frame) { OnFrameDrawn(frame); };
+    options.drawFrame = [this](std::int64_t frame) { return frame == _shotFrame; };
+    options.onFrame = [this](std::int64_t frame, bool) { OnFrame(frame); };
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
     int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
     SDL_GL_GetDrawableSize(app.Window(), &drawableWidth, &drawableHeight);
@@ -154,7 +158,7 @@ class ScreensPlay : public testing::WorldTest {
     engine::Application::ResetForTests();
   }
 
-  void OnFrameDrawn(std::int64_t frame) {
+  void OnFrame(std::int64_t frame) {
     for (const PendingTap& tap : taps) {
       if (tap.frame == frame) PushMouse(SDL_MOUSEBUTTONDOWN, tap.at);
       if (tap.frame + 1 == frame) PushMouse(SDL_MOUSEBUTTONUP, tap.at);
@@ -166,6 +170,7 @@ class ScreensPlay : public testing::WorldTest {
     if (states.empty() || states.back() != state) {
       states.push_back(state);
       stateFrames.push_back(frame);
+      _shotFrame = frame + kSettleFrames;  // the one frame of the state that is drawn
       stateTimes.push_back(engine::Time::time());
       if (state == GameState::Menu && shots.count(GameState::Menu) > 0) {
         engine::Application::Quit();  // back at the menu after the level: the run is complete
@@ -287,6 +292,9 @@ class ScreensPlay : public testing::WorldTest {
   std::vector<double> stateTimes;  // game time at each change, for the run's printout
   std::map<GameState, Shot> shots;
   std::vector<PendingTap> taps;
+
+ private:
+  std::int64_t _shotFrame = 1;
 };
 
 TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
@@ -330,15 +338,24 @@ TEST_F(ScreensPlay, OneLevelBothPlayingThroughEveryScreen) {
   }
 }
 
-// The bot plays in a window of a phone's size, through the same input a player gives. In the menu
-// and early in play, the items in the runners' stretch of road (in play, the runner's) are inside the
-// screen's sides (a tall
-// screen keeps the width the portrait design was made for; further on, a curve may well take the
-// road off the side), and the coin counter's amount stays inside its box.
+// The bot plays level 1 in a window of a phone's size, through the same input a player gives, and
+// the run is photographed at each moment a player sees: the menu, early play, the wedding road, the
+// final pose and the success screen; a second run, the bot taking the bad items, ends on the fail
+// screen. Only the photographed frames are drawn; the rest are stepped as the game steps them.
+// At each moment the scene says where to look:
+// - feet: the lowest point of each runner in view is on the road and inside the picture;
+// - in the menu and early play, the items in the runners' stretch of road are inside the screen's
+//   sides (a tall screen keeps the width the portrait design was made for; further on, a curve may
+//   well take the road off the side);
+// - in play, the coin counter's amount stays inside its box;
+// - on the finish screens, the button and the title show where the panel puts them.
 // The stretch of a runner's own road whose items the player must see whole: metres ahead, and
 // metres to either side (half a road's width).
 constexpr float kRunnersStretch = 30.0f;
 constexpr float kRoadHalfWidth = 3.5f;
+// How far the lowest point of a body may lie under or over the road: a sole's thickness, a step.
+constexpr float kFeetBelow = 0.05f;
+constexpr float kFeetAbove = 0.08f;
 
 struct WindowSize {
   const char* name;
@@ -347,20 +364,24 @@ struct WindowSize {
 };
 void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.name; }
 
+enum class Moment { Menu, Play, Wedding, FinalPose, Success, Fail };
+const char* NameOf(Moment m) {
+  static constexpr std::array<const char*, 6> kNames{"menu", "play", "wedding", "final", "success", "fail"};
+  return kNames[static_cast<std::size_t>(m)];
+}
+
 class BotInAWindow : public testing::WorldTest, public ::testing::WithParamInterface<WindowSize> {
  protected:
   BotInAWindow() { RegisterAllTypes(); }
   void SetUp() override {
     backends::SdlAppOptions options = backends::TestWindowOptions(GetParam().width, GetParam().height, {}, 0);
     options.fixedStep = kFrameStep;
-    options.maxFrames = static_cast<std::int64_t>(40.0 / kFrameStep);
+    options.maxFrames = kMaxFrames;
     options.scriptedInput = [this](engine::InputFeed& feed) { input.PlayFrame(feed); };
-    options.onFrameDrawn = [this](std::int64_t) { OnFrameDrawn(); };
+    options.drawFrame = [this](std::int64_t frame) { return frame == _drawAt; };
+    options.onFrame = [this](std::int64_t frame, bool drawn) { OnFrame(frame, drawn); };
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
     services = std::make_unique<WorldServices>(World(), panel);
-    AutoplaySettings play;
-    play.mode = game::GameManager::GameMode::BothPlaying;
-    bot = std::make_unique<Autoplay>(World(), input, play);
   }
   void TearDown() override {
     bot.reset();
@@ -370,42 +391,174 @@ class BotInAWindow : public testing::WorldTest, public ::testing::WithParamInter
     engine::Application::ResetForTests();
   }
 
-  void OnFrameDrawn() {
-    const auto* game = game::GameManager::Instance();
-    if (!game) return;
-    const GameState state = game->CurrentGameState();
-    if (state != _state) {
-      _state = state;
-      _since = engine::Time::time();
-    }
-    // The menu once its camera has settled; play just after the start, the first items ahead.
-    const double settle = state == GameState::Menu ? 0.3 : 0.5;
-    if ((state != GameState::Menu && state != GameState::Gameplay) || checked.count(state) > 0 ||
-        engine::Time::time() - _since < settle) {
-      return;
-    }
-    checked.insert(state);
-    CheckItemsInsideTheSides(state);
-    if (state == GameState::Gameplay) {
-      CheckTheCounter();
-      engine::Application::Quit();
-    }
+  // Plays level 1 with the bot until every moment is photographed (or the frames run out).
+  void Play(game::GameManager::GameMode mode, BotStyle style, std::vector<Moment> moments) {
+    _moments = std::move(moments);
+    AutoplaySettings play;
+    play.mode = mode;
+    play.style = style;
+    play.quitWhenDone = false;
+    bot = std::make_unique<Autoplay>(World(), input, play);
+    services->BeforeFirstSceneLoad();
+    auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+    ASSERT_TRUE(scene);
+    ASSERT_NE(World().Instantiate(*scene), nullptr);
+    ASSERT_EQ(app.Run(World()), 0);
+    std::string seen;
+    for (Moment m : photographed) seen += std::string(NameOf(m)) + " ";
+    EXPECT_EQ(photographed, _moments) << "photographed: " << seen << "in " << app.FramesRun() << " frames";
+    EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
   }
 
-  void CheckItemsInsideTheSides(GameState state) {
+  std::vector<game::PlayerController*> Runners() const {
+    std::vector<game::PlayerController*> runners;
+    const auto* game = game::GameManager::Instance();
+    const auto* levels = game ? game->levelManager.Get() : nullptr;
+    if (!levels) return runners;
+    for (game::PlayerSlot* slot : {levels->manManager.Get(), levels->girlManager.Get()}) {
+      const auto* manager = dynamic_cast<game::PlayerManager*>(slot);
+      if (game::PlayerController* runner = manager ? manager->playerController.Get() : nullptr) {
+        runners.push_back(runner);
+      }
+    }
+    return runners;
+  }
+
+  // Whether the game is at the moment now; the moment is photographed once this has held a while.
+  bool IsAt(Moment m) const {
+    const auto* game = game::GameManager::Instance();
+    const GameState state = game ? game->CurrentGameState() : GameState::None;
+    using Road = game::PlayerController::RoadType;
+    const auto all = [this](auto&& test) {
+      const auto runners = Runners();
+      return !runners.empty() && std::all_of(runners.begin(), runners.end(), test);
+    };
+    switch (m) {
+      case Moment::Menu:
+        return state == GameState::Menu && game->AcceptsStart();
+      case Moment::Play:
+        return state == GameState::Gameplay;
+      case Moment::Wedding:
+        return state == GameState::Gameplay &&
+               all([](const game::PlayerController* r) { return r->currentRoad == Road::wedding; });
+      case Moment::FinalPose:
+        return state == GameState::Gameplay && all([](const game::PlayerController* r) {
+                 return r->currentRoad == Road::final && r->IsRoadFinished();
+               });
+      case Moment::Success:
+        return state == GameState::FinishSuccess;
+      case Moment::Fail:
+        return state == GameState::FinishFail;
+    }
+    return false;
+  }
+
+  static double SettleSeconds(Moment m) {
+    switch (m) {
+      case Moment::Menu:
+        return 0.2;  // the start hint has come up
+      case Moment::Play:
+        return 0.5;  // the first items ahead
+      case Moment::Wedding:
+        return 1.0;  // both a little way along it
+      case Moment::FinalPose:
+        return 1.0;  // the closing actions under way
+      case Moment::Success:
+      case Moment::Fail:
+        return 0.6;  // the panel's show steps done
+    }
+    return 0.0;
+  }
+
+  void OnFrame(std::int64_t frame, bool drawn) {
+    if (photographed.size() == _moments.size()) return;
+    const Moment next = _moments[photographed.size()];
+    if (drawn && frame == _drawAt) {
+      Photograph(next);
+      photographed.push_back(next);
+      _since.reset();
+      if (photographed.size() == _moments.size()) engine::Application::Quit();
+      return;
+    }
+    if (!IsAt(next)) {
+      _since.reset();
+      return;
+    }
+    if (!_since) _since = engine::Time::time();
+    if (engine::Time::time() - *_since >= SettleSeconds(next)) _drawAt = frame + 1;
+  }
+
+  void Photograph(Moment m) {
+    SCOPED_TRACE(std::string(GetParam().name) + " " + NameOf(m));
+    const std::filesystem::path file =
+        ShotFolder() / (std::string(GetParam().name) + "-" + NameOf(m) + ".png");
+    ASSERT_TRUE(app.WriteScreenshot(file));
+    const backends::ScreenshotImage image = backends::ScreenshotImage::Load(file);
+    ASSERT_GT(image.width, 0) << file;
     const auto* hud = World().FindObjectOfType<game::GameplayPanel>();
     const engine::Camera* camera = hud ? hud->main.Get() : nullptr;
     ASSERT_NE(camera, nullptr);
+    const auto* settings = World().FindObjectOfType<engine::RenderSettings>();
+    const engine::Color sky = settings ? settings->backgroundColor : engine::Color{};
+    switch (m) {
+      case Moment::Menu:
+        CheckFeet(*camera, image, sky, /*onlyActive=*/false);
+        CheckItemsInsideTheSides(*camera, /*onlyActive=*/false);
+        break;
+      case Moment::Play:
+        CheckFeet(*camera, image, sky, /*onlyActive=*/true);
+        CheckItemsInsideTheSides(*camera, /*onlyActive=*/true);
+        CheckTheCounter();
+        break;
+      case Moment::Wedding:
+      case Moment::FinalPose:
+        CheckFeet(*camera, image, sky, /*onlyActive=*/false);
+        CheckTheCounter();
+        break;
+      case Moment::Success: {
+        const auto* panel = World().FindObjectOfType<game::FinishSuccessPanel>();
+        CheckPanel(image, panel, panel ? panel->doneButton.Get() : nullptr);
+        break;
+      }
+      case Moment::Fail: {
+        const auto* panel = World().FindObjectOfType<game::FinishFailPanel>();
+        CheckPanel(image, panel, panel ? panel->retryButton.Get() : nullptr);
+        break;
+      }
+    }
+  }
+
+  // Each runner in view stands on the road, with its feet inside the picture where something other
+  // than the clear colour is drawn.
+  void CheckFeet(const engine::Camera& camera, const backends::ScreenshotImage& image,
+                 const engine::Color& sky, bool onlyActive) {
+    const glm::vec2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
+    std::vector<engine::MeshRenderer*> scratch;
+    int looked = 0;
+    for (const game::PlayerController* runner : Runners()) {
+      if (onlyActive && !runner->isActive) continue;
+      const char* who = runner->activeType == game::ControllerType::man ? "the man" : "the girl";
+      const float height = HeightAboveRoad(*runner, scratch);
+      EXPECT_TRUE(height >= -kFeetBelow && height <= kFeetAbove)
+          << who << "'s lowest point is " << height << " m above the road";
+      const glm::vec3 feet = LowestBodyPoint(*runner, scratch) + glm::vec3(0.0f, 0.02f, 0.0f);
+      const glm::vec3 p = camera.WorldToScreenPoint(feet, screen);
+      EXPECT_TRUE(p.z > 0.0f && p.x >= 0.0f && p.x < screen.x && p.y >= 0.0f && p.y < screen.y)
+          << who << "'s feet at " << int(p.x) << ", " << int(p.y) << " are outside the " << int(screen.x)
+          << "x" << int(screen.y) << " picture";
+      if (p.x >= 0.0f && p.x < screen.x && p.y >= 0.0f && p.y < screen.y) {
+        EXPECT_FALSE(Near(image.At(glm::vec2(p)), sky)) << who << "'s feet show the clear colour";
+      }
+      ++looked;
+    }
+    EXPECT_GT(looked, 0) << "no runner to look at";
+  }
+
+  void CheckItemsInsideTheSides(const engine::Camera& camera, bool onlyActive) {
     const glm::vec2 screen(float(engine::Screen::width()), float(engine::Screen::height()));
     std::vector<const engine::Transform*> runners;
-    const auto* levels = game::GameManager::Instance()->levelManager.Get();
-    // The menu shows both roads; in play the camera follows the one who runs.
-    for (game::PlayerSlot* slot : {levels->manManager.Get(), levels->girlManager.Get()}) {
-      const auto* manager = dynamic_cast<game::PlayerManager*>(slot);
-      const game::PlayerController* runner = manager ? manager->playerController.Get() : nullptr;
-      if (runner && (state == GameState::Menu || runner->isActive)) {
-        runners.push_back(&runner->GetObject().GetTransform());
-      }
+    for (const game::PlayerController* runner : Runners()) {
+      if (!onlyActive || runner->isActive) runners.push_back(&runner->GetObject().GetTransform());
     }
     ASSERT_FALSE(runners.empty());
     const auto nearARunner = [&](const glm::vec3& at) {
@@ -422,14 +575,13 @@ class BotInAWindow : public testing::WorldTest, public ::testing::WithParamInter
     for (const game::SingleCollectibleItem* item : items) {
       const glm::vec3 at = item->GetObject().GetTransform().Position();
       if (!nearARunner(at)) continue;
-      const glm::vec3 p = camera->WorldToScreenPoint(at, screen);
+      const glm::vec3 p = camera.WorldToScreenPoint(at, screen);
       if (p.z <= 0.0f || p.y < 0.0f || p.y > screen.y) continue;  // behind the camera, or above or below
       ++shown;
-      EXPECT_TRUE(p.x >= 0.0f && p.x <= screen.x)
-          << engine::EnumName(state) << ": an item at " << int(p.x) << ", " << int(p.y) << " is outside a "
-          << int(screen.x) << " wide screen";
+      EXPECT_TRUE(p.x >= 0.0f && p.x <= screen.x) << "an item at " << int(p.x) << ", " << int(p.y)
+                                                  << " is outside a " << int(screen.x) << " wide screen";
     }
-    EXPECT_GE(shown, 2) << engine::EnumName(state) << ": the camera shows the items ahead";
+    EXPECT_GE(shown, 2) << "the camera shows the items ahead";
   }
 
   void CheckTheCounter() {
@@ -445,27 +597,51 @@ class BotInAWindow : public testing::WorldTest, public ::testing::WithParamInter
     }
   }
 
+  // A finish panel shows its button and its title where it lays them out.
+  void CheckPanel(const backends::ScreenshotImage& image, const engine::Component* panel,
+                  const engine::Button* button) {
+    ASSERT_NE(panel, nullptr);
+    const engine::Object* title = panel->GetObject().Find("SafeArea/Title");
+    for (const std::optional<Probe>& probe :
+         {ProbeOf("button", button ? button->GetObject().GetComponent<engine::Image>() : nullptr, false),
+          ProbeOf("title", title ? title->GetComponent<engine::Text>() : nullptr, true)}) {
+      ASSERT_TRUE(probe) << "a part of the panel is missing or hidden";
+      EXPECT_GE(ShareShowing(image, *probe), probe->glyphs ? 1.0f : 0.6f)
+          << probe->what << " at " << Describe(probe->rect) << " should show " << Describe(probe->colour)
+          << "; its middle shows " << Describe(image.At(Centre(probe->rect)));
+    }
+  }
+
+  // VOWLINE_TEST_SHOTS names a folder to keep the pictures in, to look at them; else they go with the
+  // test's data folder.
+  std::filesystem::path ShotFolder() const {
+    const char* keep = std::getenv("VOWLINE_TEST_SHOTS");
+    if (!keep || !*keep) return data.Path();
+    std::error_code error;
+    std::filesystem::create_directories(keep, error);
+    return keep;
+  }
+
   backends::SdlApp app;
   options::OptionsPanel panel;
   std::unique_ptr<WorldServices> services;
   backends::ScriptPlayer input;
   std::unique_ptr<Autoplay> bot;
-  std::set<GameState> checked;
+  std::vector<Moment> photographed;
 
  private:
-  GameState _state = GameState::None;
-  double _since = 0.0;
+  std::vector<Moment> _moments;
+  std::int64_t _drawAt = -1;
+  std::optional<double> _since;
 };
 
-TEST_P(BotInAWindow, ShowsEveryItemInsideTheSidesAndTheCounterInsideItsBox) {
-  services->BeforeFirstSceneLoad();
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  ASSERT_NE(World().Instantiate(*scene), nullptr);
-  ASSERT_EQ(app.Run(World()), 0);
-  EXPECT_EQ(checked, (std::set<GameState>{GameState::Menu, GameState::Gameplay}))
-      << "the bot never got to play";
-  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+TEST_P(BotInAWindow, PlaysALevelThroughEveryScreen) {
+  Play(game::GameManager::GameMode::BothPlaying, BotStyle::Good,
+       {Moment::Menu, Moment::Play, Moment::Wedding, Moment::FinalPose, Moment::Success});
+}
+
+TEST_P(BotInAWindow, FailsALevelTakingTheBadItems) {
+  Play(game::GameManager::GameMode::ManPlaying, BotStyle::Bad, {Moment::Play, Moment::Fail});
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, BotInAWindow,

@@ -176,6 +176,16 @@ bool SdlApp::WriteScreenshot(const std::filesystem::path& file) {
   return true;
 }
 
+// While a screenshot waits, the frames before it are only stepped, but for one now and then so the
+// window is not a still picture; the frame the screenshot may be of is always drawn.
+bool SdlApp::ShouldDraw(double delta, Clock::time_point now) const {
+  if (_options.screenshotFile.empty()) return true;
+  constexpr auto kShowEvery = std::chrono::milliseconds(250);
+  if (_frames == 0 || _shotOverdue || now - _lastDrawn >= kShowEvery) return true;
+  if (_options.screenshotTime >= 0.0) return engine::Time::TimeAfter(delta) >= _options.screenshotTime;
+  return _frames + 1 >= std::max<std::int64_t>(_options.screenshotFrame, 1);
+}
+
 int SdlApp::Run(engine::World& world) {
   if (!_window || !_backend) {
     engine::Log::Error("The window backend was not initialised");
@@ -192,6 +202,7 @@ int SdlApp::Run(engine::World& world) {
   SDL_GL_SetSwapInterval(_options.vsync ? 1 : 0);
 
   int exitCode = 0;
+  _shotOverdue = false;
   auto last = Clock::now();
   bool first = true;
   while (!engine::Application::quitRequested()) {
@@ -220,20 +231,29 @@ int SdlApp::Run(engine::World& world) {
       delta = 1.0 / 60.0;
     }
     first = false;
+    const bool draw = _options.drawFrame ? _options.drawFrame(_frames + 1) : ShouldDraw(delta, now);
+    if (!draw) scene->SetBackend(nullptr);
     world.Step(delta);
     scene->EndFrame();
+    if (!draw) scene->SetBackend(_backend.get());
     ++_frames;
+    if (draw) _lastDrawn = now;
 
-    if (_options.onFrameDrawn) _options.onFrameDrawn(_frames);
+    if (_options.onFrame) _options.onFrame(_frames, draw);
     const bool screenshotDue = _options.screenshotTime >= 0.0
                                    ? engine::Time::time() >= _options.screenshotTime
                                    : _frames == std::max<std::int64_t>(_options.screenshotFrame, 1);
     if (!_options.screenshotFile.empty() && screenshotDue) {
-      if (!WriteScreenshot(_options.screenshotFile)) exitCode = 1;
-      engine::Application::Quit();
+      if (draw) {
+        if (!WriteScreenshot(_options.screenshotFile)) exitCode = 1;
+        engine::Application::Quit();
+      } else {
+        _shotOverdue = true;  // the moment came sooner than foreseen: the next frame is the shot
+      }
     }
-    SDL_GL_SwapWindow(_window);
+    if (draw) SDL_GL_SwapWindow(_window);
     if (_options.maxFrames > 0 && _frames >= _options.maxFrames) break;
+    if (!draw) continue;
 
     if (const int fps = engine::Application::targetFrameRate(); fps > 0) {
       const auto due =

@@ -11,12 +11,15 @@
 // resumes it; focus changes are sent to the world), one World::Step with the real time since the
 // previous frame (or the fixed step when one is set), then the frame is drawn and shown. With
 // Application::targetFrameRate() above 0 the loop sleeps to keep to it; vsync caps it besides.
+// A frame that is not drawn (see drawFrame) is stepped all the same, shown not at all and not
+// waited for, so a run to a late screenshot takes little more than the run's own work.
 //
 // Sizes: the window is `width` x `height` in window units (portrait 720 x 1280 unless given); when
 // the size was not given and the display is smaller, the window is scaled down to fit, keeping the
 // shape. On a high-density display the drawable (what is rendered, and what Screen reports) has more
 // pixels than the window.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,10 +51,15 @@ struct SdlAppOptions {
   // At or above 0: the screenshot is of the first frame drawn once this much game time has passed,
   // in place of a frame number (frame counts mean different moments on different machines).
   double screenshotTime = -1.0;
-  // Called after each frame is drawn and before it is shown, with the frame's number (from 1): the
-  // place to look at the game, take a screenshot with WriteScreenshot or queue input for the next
-  // frame.
-  std::function<void(std::int64_t frame)> onFrameDrawn;
+  // Asked before each frame with its number (from 1): false steps the world without drawing or
+  // showing that frame, which costs a small part of a drawn one; what the game does is the same
+  // either way. Unset, every frame is drawn, except while a screenshot waits: then only the frames
+  // it may be of, and a few each second so the window shows the run going on.
+  std::function<bool(std::int64_t frame)> drawFrame;
+  // Called after each frame's step with its number (from 1) and whether it was drawn (before it is
+  // shown): the place to look at the game, take a screenshot with WriteScreenshot of a drawn frame
+  // or queue input for the next frame.
+  std::function<void(std::int64_t frame, bool drawn)> onFrame;
   // Called every frame once the window's own input is in, to add scripted touches and keys (a
   // touch script, a bot) to the same frame; see SdlInput.
   SdlInput::ScriptedSource scriptedInput;
@@ -91,6 +99,9 @@ class SdlApp {
   SdlInput _input;
   bool _minimised = false;
   std::int64_t _frames = 0;
+  bool ShouldDraw(double delta, std::chrono::steady_clock::time_point now) const;
+  std::chrono::steady_clock::time_point _lastDrawn{};
+  bool _shotOverdue = false;
   std::vector<std::uint8_t> _pixels;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/engine/render/primitives.h"
 #include "platform/engine/render/render_scene.h"
 #include "platform/engine/render/text_label.h"
+#include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
@@ -44,6 +45,12 @@ class GlSmoke : public testing::WorldTest {
   void SetUp() override {
     SdlAppOptions options = TestWindowOptions(kWidth, kHeight, data.Path() / "frame.png", 120);
     options.title = "Vowline render check";
+    options.screenshotTime = shotTime;
+    options.onFrame = [this](std::int64_t, bool drawn) {
+      drawnFrames += drawn;
+      frameTimes.push_back(engine::Time::time());
+      lastDrawn = drawn;
+    };
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
     scene = std::make_unique<engine::RenderScene>(World());
     Build();
@@ -127,6 +134,16 @@ class GlSmoke : public testing::WorldTest {
   engine::Camera* camera = nullptr;
   engine::TextLabel* label = nullptr;
   engine::UiDrawList overlay;
+  double shotTime = -1.0;
+  int drawnFrames = 0;
+  bool lastDrawn = false;
+  std::vector<double> frameTimes;
+};
+
+// A screenshot at a moment of game time, the way a command line asks for a late state.
+class GlSmokeAtATime : public GlSmoke {
+ protected:
+  GlSmokeAtATime() { shotTime = 1.5; }
 };
 
 TEST_F(GlSmoke, DrawsMeshesShadowParticlesTextDebugLinesAndInterface) {
@@ -189,6 +206,29 @@ TEST_F(GlSmoke, DrawsMeshesShadowParticlesTextDebugLinesAndInterface) {
 
   const glm::vec3 panel = image.At({35, 35});
   EXPECT_TRUE(near(panel, {0, 1, 0, 1}, 0.02f)) << panel.r << " " << panel.g << " " << panel.b;
+}
+
+// The frames before the one photographed are stepped but, for a few to show progress, not drawn;
+// the shot is still of the first frame at or past the moment, and shows all that happened before
+// it (the sparks emitted in the skipped frames).
+TEST_F(GlSmokeAtATime, IsOfTheFirstFrameAtTheMomentWhileTheFramesBeforeAreOnlyStepped) {
+  ASSERT_EQ(app.Run(World()), 0);
+  ASSERT_FALSE(frameTimes.empty());
+  const auto first =
+      std::find_if(frameTimes.begin(), frameTimes.end(), [&](double t) { return t >= shotTime; });
+  ASSERT_NE(first, frameTimes.end());
+  EXPECT_EQ(first + 1, frameTimes.end()) << "the run went on past the moment";
+  EXPECT_TRUE(lastDrawn);
+  EXPECT_LT(drawnFrames, int(frameTimes.size()) / 3)
+      << drawnFrames << " of " << frameTimes.size() << " drawn";
+
+  const Image image = Screenshot();
+  ASSERT_EQ(image.width, kWidth);
+  const glm::vec3 spark = image.At(OnScreen({3, 3, 4}));
+  EXPECT_GT(spark.r, 0.8f);
+  EXPECT_LT(spark.b, 0.5f);
+  const glm::vec3 box = image.At(OnScreen({0, 1.0f, 0}));
+  EXPECT_GT(box.r, 0.4f);
 }
 
 }  // namespace
