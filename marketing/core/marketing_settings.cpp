@@ -1,0 +1,28 @@
+#include "marketing/core/marketing_settings.h"
+
+#include <memory>
+#include <optional>
+
+namespace vowline::marketing {
+
+namespace {
+std::optional<Settings>& Cached() {
+  static std::optional<Settings> settings;
+  return settings;
+}
+}  // namespace
+
+Settings* Settings::Get() {
+  std::optional<Settings>& cached = Cached();
+  if (!cached) {
+    if (!engine::Resources::Exists(kFileName)) return nullptr;
+    if (auto loaded = engine::Resources::Load<Settings>(kFileName)) cached = *loaded;
+  }
+  return cached ? &*cached : nullptr;
+}
+
+void Settings::ResetForTests() { Cached().reset(); }
+
+void Settings::SetForTests(const Settings& settings) { Cached() = settings; }
+
+}  // namespace vowline::marketing
