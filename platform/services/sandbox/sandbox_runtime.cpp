@@ -29,8 +29,8 @@ void SandboxRuntime::RunFrame() {
 
 WallClock::time_point SandboxRuntime::Now() const {
   const double elapsed = engine::Time::realtimeSinceStartup() - _realtimeAtStart;
-  return _clockStart +
-         std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(elapsed));
+  // Rounded, not cut: 90 frames of 1/60 s sum to a hair under 1.5 s.
+  return _clockStart + std::chrono::round<WallClock::duration>(std::chrono::duration<double>(elapsed));
 }
 
 bool Chance(double rate) {
