@@ -16,6 +16,7 @@ SandboxServices::SandboxServices(engine::World& world, const SandboxOptions& opt
       firebase::SandboxMessaging;
   _applovinMax = std::make_unique<SandboxMaxClient>(*_runtime, settings.Section(SandboxMaxClient::kService));
   _firebase = std::make_unique<SandboxFirebaseApp>(*_runtime, settings.Section(SandboxFirebaseApp::kService));
+  settings.Section(SandboxFirebaseAnalytics::kService);  // a service with no keys: known, and empty
   _firebaseAnalytics = std::make_unique<SandboxFirebaseAnalytics>(*_runtime);
   _firebaseRemoteConfig =
       std::make_unique<SandboxRemoteConfig>(*_runtime, settings.Section(SandboxRemoteConfig::kService));

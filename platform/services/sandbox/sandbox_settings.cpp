@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/services/sandbox/sandbox_event_log.h"
 
 namespace vowline::services::sandbox {
 namespace {
@@ -92,7 +93,9 @@ std::string SandboxSection::String(std::string_view key, std::string fallback) c
   const SandboxJson* value = Find(key);
   if (!value) return fallback;
   if (value->is_string()) return value->get<std::string>();
-  Warn(key, "must be a text; using \"" + fallback + "\"");
+  // A token's or key's default is not quoted back: the log hides secrets whatever their source.
+  Warn(key, IsSecretName(key) ? std::string("must be a text; using the default")
+                              : "must be a text; using \"" + fallback + "\"");
   return fallback;
 }
 

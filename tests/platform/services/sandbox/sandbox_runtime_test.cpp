@@ -104,15 +104,35 @@ TEST_F(SandboxRuntimeTest, AResultThatThrowsIsLoggedAndTheOthersStillRun) {
   EXPECT_TRUE(log.Contains(engine::LogSeverity::Exception, "adapter bug"));
 }
 
+// A result that waits for something by asking again each frame, as a held push message does.
+struct Holder {
+  SandboxScheduler* scheduler;
+  int frames = 0;
+  void Wait() {
+    ++frames;
+    scheduler->After(this, 0.0, [this] { Wait(); });
+  }
+};
+
 TEST_F(SandboxRuntimeTest, AFrameWithNothingToDoAllocatesNothing) {
   // Warm: results delivered and lines written, so the buffers have grown once.
   for (int i = 0; i < 4; ++i) {
     Scheduler().After(this, 0.0, [this] { runtime->EventLog().Record("svc", "Op", SandboxJson{{"n", 1}}); });
   }
   Step(3);
-  const std::uint64_t before = engine::HeapAllocationCount();
+  std::uint64_t before = engine::HeapAllocationCount();
   Step(60);
-  EXPECT_EQ(engine::HeapAllocationCount() - before, 0u);
+  EXPECT_EQ(engine::HeapAllocationCount() - before, 0u) << "nothing pending";
+
+  Scheduler().After(this, 30.0, [] {});
+  Holder holder{&Scheduler()};
+  holder.Wait();
+  Step(3);
+  before = engine::HeapAllocationCount();
+  Step(60);
+  EXPECT_EQ(engine::HeapAllocationCount() - before, 0u) << "results waiting, one asking again each frame";
+  EXPECT_EQ(holder.frames, 64);
+  Scheduler().Cancel(&holder);
 }
 
 TEST_F(SandboxRuntimeTest, TheWallClockMovesWithRealTime) {

@@ -105,6 +105,10 @@ TEST(SandboxSettings, AValueOfTheWrongKindWarnsWithItsNameAndTakesItsDefault) {
     EXPECT_TRUE(log.Contains(LogSeverity::Warning, c.problem)) << log.Lines()[0].message;
   }
   engine::LogCapture log;
+  SandboxSettings tokens = SandboxSettings::Parse(R"({"svc": {"token": 5}})", "test");
+  EXPECT_EQ(tokens.Section("svc").String("token", "default-token-8c1"), "default-token-8c1");
+  EXPECT_FALSE(log.Contains("default-token-8c1")) << "a token is not quoted back";
+  log.Clear();
   SandboxSettings settings = SandboxSettings::Parse(R"({"svc": 3})", "test");
   ExpectDefaults(ReadAll(settings.Section("svc")));
   settings.WarnUnread();
