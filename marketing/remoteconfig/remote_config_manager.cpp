@@ -1,0 +1,53 @@
+#include "marketing/remoteconfig/remote_config_manager.h"
+
+#include "marketing/core/marketing_platforms.h"
+#include "marketing/core/marketing_settings.h"
+#include "marketing/core/sdk_log.h"
+
+namespace vowline::marketing {
+
+RemoteConfigManager::RemoteConfigManager(engine::Component& hostComponent, marketing::Settings& settings)
+    : ManagerBase(hostComponent, settings) {
+  InitializeTime = ManagerInitializeTime::SDKInitialize;
+  InitializeDelay = 1.0f;
+  remoteConfigPlatform = CreatePlatform<RemoteConfigPlatformBase>(
+      settings.RemoteConfigPlatformTypeName, DummyPlatformTypeName, hostComponent, settings);
+  if (remoteConfigPlatform) {
+    remoteConfigPlatform->OnRemoteFetched.Subscribe(
+        this, &RemoteConfigManager::RemoteConfigPlatform_OnRemoteFetched);
+  }
+  SDKLog::Info("Remote Config Manager created.");
+}
+
+RemoteConfigManager::~RemoteConfigManager() = default;
+
+void RemoteConfigManager::Initialize(bool dataSharable, bool, utilities::DateTime) {
+  SDKLog::Info("Initializing Remote Config Manager.");
+  if (remoteConfigPlatform) remoteConfigPlatform->Initialize(dataSharable);
+}
+
+void RemoteConfigManager::OnDataSharableChanged(bool dataSharable) {
+  if (remoteConfigPlatform && remoteConfigPlatform->IsInitialized)
+    remoteConfigPlatform->DataSharableChanged(dataSharable);
+}
+
+void RemoteConfigManager::SetUserProperties(bool isFirstSession, std::int64_t firstSessionTime,
+                                            const std::string& lastExperimentID) {
+  if (remoteConfigPlatform)
+    remoteConfigPlatform->SetUserProperties(isFirstSession, firstSessionTime, lastExperimentID);
+}
+
+void RemoteConfigManager::SetLoadingCompleted() {
+  _isLoadingCompleted = true;
+  if (remoteConfigPlatform) remoteConfigPlatform->SetLoadingCompleted();
+  OnLoadingCompleted.Raise();
+}
+
+void RemoteConfigManager::RemoteConfigPlatform_OnRemoteFetched() {
+  if (!remoteConfigPlatform->IsRemoteFetched)
+    SDKLog::Error("IsRemoteFecthed must be true after OnRemoteFetched event.");
+  SDKLog::Info("Remote config fetched.");
+  OnRemoteFetched.Raise();
+}
+
+}  // namespace vowline::marketing
