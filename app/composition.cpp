@@ -6,6 +6,9 @@
 #include "game/flow/flow_types.h"
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
+#include "marketing/adapters/offline/offline_platforms.h"
+#include "marketing/core/marketing_sdk_remote_configs.h"
+#include "marketing/notification/notification_remote_configs.h"
 
 #include "platform/backends/imgui/imgui_layer.h"
 #include "platform/engine/engine_types.h"
@@ -31,6 +34,9 @@ void RegisterAllTypes() {
   game::RegisterRoadTypes();
   game::RegisterCharacterTypes();
   game::RegisterScreenTypes();
+  marketing::RegisterMarketingRemoteConfigs();
+  marketing::RegisterNotificationRemoteConfigs();
+  marketing::RegisterOfflinePlatforms();
 }
 
 WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel, bool debugLines)

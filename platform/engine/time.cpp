@@ -24,6 +24,7 @@ void Time::Reset() {
   _unscaledDeltaTime = 0.0f;
   _frameCount = 0;
   _timeScale = 1.0f;
+  _holds = 0;
 }
 
 namespace {
@@ -33,14 +34,14 @@ double GameDelta(double realDelta, float scale) {
 }
 }  // namespace
 
-double Time::TimeAfter(double realDelta) { return _time + GameDelta(realDelta, _timeScale); }
+double Time::TimeAfter(double realDelta) { return _time + GameDelta(realDelta, timeScale()); }
 
 void Time::Advance(double realDelta) {
   realDelta = Sanitised(realDelta);
   ++_frameCount;
   _unscaledDeltaTime = static_cast<float>(realDelta);
   _unscaledTime += realDelta;
-  const double gameDelta = GameDelta(realDelta, _timeScale);
+  const double gameDelta = GameDelta(realDelta, timeScale());
   _deltaTime = static_cast<float>(gameDelta);
   _time += gameDelta;
 }

@@ -223,6 +223,23 @@ TEST_F(WorldLifecycle, TimeScaleScalesGameTimeButNotRealTime) {
   EXPECT_EQ(Time::frameCount(), 90);
 }
 
+TEST_F(WorldLifecycle, AHeldTimeScaleStopsGameTimeAndKeepsTheScaleSetMeanwhile) {
+  Time::SetTimeScale(0.5f);
+  Time::HoldTimeScale();
+  Time::HoldTimeScale();
+  Time::SetTimeScale(2.0f);
+  Step(30);
+  EXPECT_EQ(Time::time(), 0.0);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  Time::ReleaseTimeScale();
+  EXPECT_TRUE(Time::IsTimeScaleHeld());  // one hold is still in place
+  Time::ReleaseTimeScale();
+  Time::ReleaseTimeScale();  // an extra release changes nothing
+  EXPECT_EQ(Time::timeScale(), 2.0f);
+  Step(30);
+  EXPECT_NEAR(Time::time(), 1.0, 1e-9);
+}
+
 }  // namespace
 }  // namespace vowline::engine
 
