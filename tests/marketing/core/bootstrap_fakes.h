@@ -2,8 +2,9 @@
 // Stand-ins for the bootstrap's tests. Every manager is the real class with its lifecycle recorded:
 // Recording<AdManager> notes each ManagerBase call as "Ad.Initialize(1)@4" (name, operation, data
 // sharing, frame) in one journal shared by all managers, and the factory can move a manager's start
-// moment. The analytics and attribution adapters record every call the bootstrap's forwarding makes,
-// in order, as "analytics:LogBannerAdShownEvent(pid,unit)" and "attribution:TrackBannerImpressionEvent".
+// moment. The analytics, attribution and remote configuration adapters record every call the bootstrap's
+// forwarding makes, in order, as "analytics:LogBannerAdShownEvent(pid,unit)" and
+// "attribution:TrackBannerImpressionEvent".
 
 #include <map>
 #include <memory>
@@ -253,8 +254,30 @@ class RecordingAppTrackingPlatform : public AppTrackingPlatformBase {
   }
 };
 
-// Registers both recording adapters (again is harmless) and points them at `journal`.
+class RecordingRemoteConfigPlatform : public RemoteConfigPlatformBase {
+ public:
+  static constexpr const char* kName = "bootstraptest::RecordingRemoteConfigPlatform";
+  static inline Journal* journal = nullptr;
+
+  RecordingRemoteConfigPlatform(engine::Component& host, marketing::Settings& settings)
+      : RemoteConfigPlatformBase(host, settings) {}
+
+  void SetUserProperties(bool isFirstSession, std::int64_t firstSessionTime,
+                         const std::string& lastExperimentID) override {
+    if (journal) {
+      journal->push_back("remote:SetUserProperties(" + std::to_string(isFirstSession) + "," +
+                         std::to_string(firstSessionTime) + "," + lastExperimentID + ")");
+    }
+  }
+  void Initialize(bool) override {}
+  void DataSharableChanged(bool) override {}
+};
+
+// Registers the recording adapters (again is harmless) and points them at `journal`.
 inline void InstallRecordingAdapters(Journal& journal) {
+  MarketingPlatforms().RegisterClass<RecordingRemoteConfigPlatform, RemoteConfigPlatformBase>(
+      RecordingRemoteConfigPlatform::kName, utilities::ConstructorArgs<engine::Component&, Settings&>{});
+  RecordingRemoteConfigPlatform::journal = &journal;
   MarketingPlatforms().RegisterClass<RecordingAnalyticsPlatform, AnalyticsPlatformBase>(
       RecordingAnalyticsPlatform::kName, utilities::ConstructorArgs<engine::Component&, Settings&>{});
   MarketingPlatforms().RegisterClass<RecordingAppTrackingPlatform, AppTrackingPlatformBase>(

@@ -1,8 +1,8 @@
 #pragma once
 // A headless world for the bootstrap: a settings record of the test's own (the layer's log at Info,
-// the recording analytics and attribution adapters named), recording managers made by the factory,
-// a fixed universal "now" and the network reachable. AddBootstrap puts a bootstrap into the scene;
-// it wakes at once and starts in the next Step.
+// the recording analytics, attribution and remote configuration adapters named), recording managers made by
+// the factory, a fixed universal "now" and the network reachable. AddBootstrap puts a bootstrap into the
+// scene; it wakes at once and starts in the next Step.
 
 #include <algorithm>
 #include <string>
@@ -28,6 +28,7 @@ class BootstrapTest : public vowline::testing::WorldTest {
     settings.LogLevel = LogLevel::Info;
     settings.AnalyticsPlatformTypeName = {RecordingAnalyticsPlatform::kName};
     settings.AppTrackingPlatformTypeName = RecordingAppTrackingPlatform::kName;
+    settings.RemoteConfigPlatformTypeName = RecordingRemoteConfigPlatform::kName;
     Settings::SetForTests(settings);
     MarketingSDK::SetManagerFactory(&factory);
     MarketingSDK::ResetForTests();
@@ -45,6 +46,7 @@ class BootstrapTest : public vowline::testing::WorldTest {
     RemoteConfigManager::ResetForTests();
     RecordingAnalyticsPlatform::journal = nullptr;
     RecordingAppTrackingPlatform::journal = nullptr;
+    RecordingRemoteConfigPlatform::journal = nullptr;
     SDKLog::SetLogLevel(LogLevel::Error);
   }
   // The bootstrap goes with the world, before the journal and the factory it uses.

@@ -62,6 +62,18 @@ TEST_F(BootstrapTest, EachManagerStartsAtItsOwnMoment) {
   }
 }
 
+TEST_F(BootstrapTest, StartHandsTheRemoteAdapterTheUserPropertiesBeforeAnyManagerStarts) {
+  Preferences::SetInt(MarketingSDK::FirstSessionFlagKey, 1);
+  Preferences::SetString(MarketingSDK::FirstSessionTimeKey, "2301020304");
+  Preferences::SetString(MarketingSDK::LastExperimentIDKey, "exp7");
+  AddBootstrap();
+  EXPECT_TRUE(journal.empty());
+  Step();
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front(), "remote:SetUserProperties(0,2301020304,exp7)");
+  EXPECT_TRUE(Logged("[Tidewell-INFO] [Fr:1] Started Marketing SDK initialization. | Start"));
+}
+
 TEST_F(BootstrapTest, TheFirstConsentResultStartsTheConsentManagersAndLaterOnesOnlyPassDataSharingOn) {
   MarketingSDK& sdk = AddBootstrap();
   Step(10);
