@@ -1,11 +1,25 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace vowline::app {
 namespace {
+
+// The flags that time what a phone's operating system does to the game, in the order a phone sends
+// them at one moment.
+struct AppEventFlag {
+  std::string_view name;
+  double Options::*at;
+};
+constexpr AppEventFlag kAppEventFlags[] = {{"--focus-loss-at", &Options::focusLossAt},
+                                           {"--pause-at", &Options::pauseAt},
+                                           {"--resume-at", &Options::resumeAt},
+                                           {"--focus-gain-at", &Options::focusGainAt},
+                                           {"--quit-at", &Options::quitAt}};
 
 template <typename T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -71,7 +85,20 @@ Options:
                       have passed, the same moment on a fast machine and a slow one.
   --debug-lines       Start with the debug lines shown over the scene (windowed; F3 flips them).
   --input-script FILE Play the touches and keys of a JSON input script, headless or in a window
-                      (where they join the mouse and keyboard). The file must exist.
+                      (where they join the mouse and keyboard). The file must exist. A script can
+                      also pause, resume, take and give focus and quit, as --pause-at and the rest.
+  --pause-at SECONDS  Send the game to the background, as a phone does when the player leaves it:
+                      the game hears of it and stands still, its time stopped, until --resume-at.
+  --resume-at SECONDS Bring it back (needs --pause-at, and a later time).
+  --focus-loss-at SECONDS, --focus-gain-at SECONDS
+                      The game loses focus, and gets it back (needs --focus-loss-at, and a later
+                      time); it goes on running meanwhile.
+  --quit-at SECONDS   Quit, as closing the window does; the report is still written. Nothing else
+                      may come later.
+                      These five count real seconds since the run began, paused time included, as
+                      game time stands still while paused. Headless that is frames times --step:
+                      --pause-at 1 pauses before frame 61 at 60 frames a second. Paused frames
+                      count toward --frames but are not in the report's frame figures.
   --build-levels      Build and destroy every level of the level list once, add a levels_built
                       array to the report, and quit; fails when any level does not build.
   --autoplay          Let a bot play: it taps the menu's start area and steers by dragging, like a
@@ -89,7 +116,9 @@ Options:
 
 Flags that make no sense together are refused with one line and exit code 2: --headless with
 --screenshot, --debug-lines or --size; --bot, --levels or --every-level without --autoplay;
---build-levels with --autoplay, --input-script, --screenshot, --level, --mode or --frames.
+--build-levels with --autoplay, --input-script, --screenshot, --level, --mode, --frames or any of
+--pause-at and the four after it; --resume-at without an earlier --pause-at, --focus-gain-at
+without an earlier --focus-loss-at, and any of those five later than --quit-at.
 
 Exit codes: 0 the run went well, 1 it failed (a scene, a level, a bot run, a report or a
 screenshot), 2 the command line is wrong (a flag, a combination, a missing file or folder).
@@ -189,6 +218,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--input-script") {
       if (!value(v) || v.empty()) return fail("--input-script needs a file name");
       o.inputScript = v;
+    } else if (const auto* flag = std::find_if(std::begin(kAppEventFlags), std::end(kAppEventFlags),
+                                               [&](const AppEventFlag& f) { return f.name == arg; });
+               flag != std::end(kAppEventFlags)) {
+      double& at = o.*(flag->at);
+      if (!value(v) || !ParseNumber(v, at) || !std::isfinite(at) || at < 0.0) {
+        return fail(std::string(flag->name) + " needs a number of seconds of real time, 0 or more");
+      }
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--levels") {
@@ -241,6 +277,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.level > 0) return fail("--build-levels builds every level; it cannot take --level");
     if (!o.mode.empty()) return fail("--build-levels builds every level; it cannot take --mode");
     if (o.frames > 0) return fail("--build-levels runs no frames; it cannot take --frames");
+    for (const AppEventFlag& flag : kAppEventFlags) {
+      if (o.*(flag.at) >= 0.0)
+        return fail("--build-levels runs no frames; it cannot take " + std::string(flag.name));
+    }
+  }
+  if (o.resumeAt >= 0.0 && o.pauseAt < 0.0) return fail("--resume-at needs --pause-at");
+  if (o.resumeAt >= 0.0 && o.resumeAt <= o.pauseAt) return fail("--resume-at must come after --pause-at");
+  if (o.focusGainAt >= 0.0 && o.focusLossAt < 0.0) return fail("--focus-gain-at needs --focus-loss-at");
+  if (o.focusGainAt >= 0.0 && o.focusGainAt <= o.focusLossAt)
+    return fail("--focus-gain-at must come after --focus-loss-at");
+  if (o.quitAt >= 0.0) {
+    for (const AppEventFlag& flag : kAppEventFlags) {
+      if (o.*(flag.at) > o.quitAt)
+        return fail(std::string(flag.name) + " comes after --quit-at; the run has ended by then");
+    }
   }
   if (o.screenshotFrame > 0 && o.screenshotTime >= 0.0)
     return fail("--at-frame and --at-time exclude each other");

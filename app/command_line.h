@@ -34,7 +34,14 @@ struct Options {
   std::int64_t screenshotFrame = 0;      // 0: not given
   double screenshotTime = -1.0;          // game seconds; below 0: not given
   std::filesystem::path inputScript;     // touch script, headless or windowed; empty: none
-  bool debugLines = false;               // windowed: debug lines shown from the start
+  // What a phone's operating system does to the game, in seconds of real time since the run began
+  // (headless: frames times the step, paused frames included); below 0: not given.
+  double pauseAt = -1.0;
+  double resumeAt = -1.0;
+  double focusLossAt = -1.0;
+  double focusGainAt = -1.0;
+  double quitAt = -1.0;
+  bool debugLines = false;  // windowed: debug lines shown from the start
   bool buildLevels = false;
   bool autoplay = false;
   int levels = 1;            // levels the bot plays

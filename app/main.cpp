@@ -132,11 +132,28 @@ bool StartWith(engine::World& world, const vowline::app::Options& options, int& 
   return true;
 }
 
+// --pause-at and its siblings, on the run's clock.
+vowline::backends::AppEventTimeline AppEventsOf(const vowline::app::Options& options) {
+  using vowline::backends::AppEvent;
+  vowline::backends::AppEventTimeline timeline;
+  const std::pair<double, AppEvent> flags[] = {{options.pauseAt, AppEvent::Pause},
+                                               {options.resumeAt, AppEvent::Resume},
+                                               {options.focusLossAt, AppEvent::FocusLoss},
+                                               {options.focusGainAt, AppEvent::FocusGain},
+                                               {options.quitAt, AppEvent::Quit}};
+  for (const auto& [at, event] : flags) {
+    if (at >= 0.0) timeline.At(at, event);
+  }
+  return timeline;
+}
+
 vowline::backends::HeadlessRunStats RunHeadlessWith(engine::World& world,
                                                     const vowline::app::Options& options, bool bot,
                                                     vowline::app::RunRecorder& recorder,
-                                                    vowline::app::WorldServices& services) {
+                                                    vowline::app::WorldServices& services,
+                                                    vowline::backends::AppEventTimeline& appEvents) {
   vowline::backends::HeadlessLoopSettings settings;
+  settings.beforeFrame = [&](double runSeconds) { appEvents.Play(runSeconds, world); };
   settings.step = options.step;
   // A bot plays until its levels are done; the cap only stops a run whose game never ends one.
   const std::int64_t botCap = static_cast<std::int64_t>(options.levels) * 60 * 60 * 5;
@@ -249,6 +266,7 @@ int main(int argc, char** argv) {
       scripted->Play(vowline::backends::TouchScript::Load(options.inputScript));
     vowline::app::RunRecorder recorder(world);
     WindowFrameMeter meter;
+    auto appEvents = AppEventsOf(options);
     if (!headless) {
       vowline::backends::SdlAppOptions windowOptions;
       windowOptions.width = options.windowWidth;
@@ -259,9 +277,14 @@ int main(int argc, char** argv) {
       windowOptions.screenshotFile = options.screenshotFile;
       windowOptions.screenshotFrame = options.screenshotFrame > 0 ? options.screenshotFrame : 1;
       windowOptions.screenshotTime = options.screenshotTime;
+      windowOptions.beforeFrame = [&](double runSeconds) {
+        appEvents.Play(runSeconds, world);
+        windowScript.PlayAppEvents(world);
+      };
       if (options.autoplay || !options.inputScript.empty()) {
-        windowOptions.scriptedInput = [&windowScript](engine::InputFeed& feed) {
-          windowScript.PlayFrame(feed);
+        // A paused frame plays nothing: its touches and keys wait for the resume.
+        windowOptions.scriptedInput = [&windowScript, &world](engine::InputFeed& feed) {
+          if (!world.applicationPaused()) windowScript.PlayFrame(feed);
         };
       }
       if (!options.reportFile.empty()) {
@@ -311,7 +334,7 @@ int main(int argc, char** argv) {
       vowline::backends::HeadlessRunStats stats;
       const engine::RenderStats* render = &services.HeadlessBackend().Stats();
       if (headless) {
-        stats = RunHeadlessWith(world, options, bot != nullptr, recorder, services);
+        stats = RunHeadlessWith(world, options, bot != nullptr, recorder, services, appEvents);
       } else {
         exitCode = window.Run(world);
         stats = meter.Finish();
@@ -322,8 +345,9 @@ int main(int argc, char** argv) {
       recorder.AddTo(extra);
       if (bot) {
         extra["levels"] = bot->Report();
-        // In a window the player or a screenshot may end the run early; that is no failure.
-        if (!bot->Done() && headless) {
+        // In a window the player or a screenshot may end the run early, and anywhere a quit (a
+        // script's, --quit-at); that is no failure. A headless bot stopped by the frame cap is.
+        if (!bot->Done() && headless && !engine::Application::quitRequested()) {
           engine::Log::Error("The bot played " + std::to_string(bot->Played().size()) + " of " +
                              std::to_string(options.levels) + " levels before the run stopped");
           exitCode = 1;

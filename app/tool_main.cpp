@@ -14,6 +14,7 @@
 
 #include "app/composition.h"
 #include "app/content_validator.h"
+#include "app/tool_sandbox_log.h"
 #include "app/tool_save.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
@@ -41,6 +42,7 @@ The Vowline developer's tool.
 Commands:
   validate-content    Check the game's content the way the game loads it and list every problem.
   save                Decrypt a save file to its JSON text, or encrypt a JSON text into one.
+  sandbox-log         Print the service sandbox's event log as a table.
 
 Options:
   --version           Print the version and exit.
@@ -161,10 +163,11 @@ struct Command {
   int (*run)(Args args);
 };
 
-// Later commands (save files, the notifications file, the sandbox event log) join this list.
+// Later commands (the notifications file) join this list.
 constexpr Command kCommands[] = {
     {"validate-content", &ValidateContentCommand},
     {"save", &vowline::app::SaveCommand},
+    {"sandbox-log", &vowline::app::SandboxLogCommand},
 };
 
 }  // namespace

@@ -28,7 +28,6 @@ AdManager::~AdManager() = default;
 void AdManager::Subscribe() {
   AdPlatformBase& p = *adPlatform;
   const auto pid = [this] { return adPlatform->PlatformID(); };
-  p.OnInitializeFinished.Subscribe(this, &AdManager::AdPlatform_OnInitializeFinished);
   p.OnBannerLoadRequest.Subscribe(
       [this, pid](std::string unit) { OnBannerLoadRequested.Raise(pid(), unit); });
   p.OnBannerLoaded.Subscribe(this, &AdManager::AdPlatform_OnBannerLoaded);
@@ -155,8 +154,6 @@ void AdManager::SetUserId(const std::string& userId) {
 void AdManager::ShowDebugger() {
   if (adPlatform) adPlatform->ShowDebugger();
 }
-
-void AdManager::AdPlatform_OnInitializeFinished() {}
 
 void AdManager::AdPlatform_OnBannerLoaded(const std::string& unit, bool success) {
   if (success) OnBannerLoaded.Raise(PlatformID(), unit);

@@ -68,7 +68,6 @@ class AdManager : public ManagerBase, public AdManagerApi {
 
  private:
   void Subscribe();
-  void AdPlatform_OnInitializeFinished();
   void AdPlatform_OnBannerLoaded(const std::string& unit, bool success);
   void AdPlatform_OnInterstitialLoaded(const std::string& unit, bool success);
   void AdPlatform_OnInterstitialMissedOpportunity(const std::string& unit);

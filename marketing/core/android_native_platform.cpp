@@ -7,17 +7,18 @@
 
 namespace vowline::marketing {
 
-using services::ReviewErrorCode;
-using services::ReviewInfo;
+using services::review::ReviewErrorCode;
+using services::review::ReviewInfo;
 
 namespace {
 
-// Where no store client is linked in: every request is granted at once.
-class GrantingReviewClient : public services::ReviewClient {
+// Where no store client is given: every request is granted at once, inside the call (the routine
+// below waits for a frame either way).
+class GrantingReviewClient : public services::review::ReviewClient {
  public:
   void RequestReviewFlow(
-      std::function<void(std::optional<ReviewInfo>, ReviewErrorCode)> onCompleted) override {
-    onCompleted(ReviewInfo{++_lastTicket}, ReviewErrorCode::NoError);
+      std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> onCompleted) override {
+    onCompleted(ReviewErrorCode::NoError, ReviewInfo{++_lastTicket});
   }
   void LaunchReviewFlow(const ReviewInfo&, std::function<void(ReviewErrorCode)> onCompleted) override {
     onCompleted(ReviewErrorCode::NoError);
@@ -38,7 +39,7 @@ struct RequestAnswer {
 }  // namespace
 
 AndroidNativePlatform::AndroidNativePlatform(engine::Component& hostComponent,
-                                             std::shared_ptr<services::ReviewClient> reviewClient)
+                                             std::shared_ptr<services::review::ReviewClient> reviewClient)
     : NativePlatformBase(hostComponent),
       _reviewManager(reviewClient ? std::move(reviewClient) : std::make_shared<GrantingReviewClient>()) {}
 
@@ -46,9 +47,9 @@ void AndroidNativePlatform::ShowRateUsPopup() { HostComponent->StartRoutine(Rate
 
 engine::Routine AndroidNativePlatform::RateUsRoutine() {
   // The client lives as long as this routine, even if the platform goes first.
-  const std::shared_ptr<services::ReviewClient> client = _reviewManager;
+  const std::shared_ptr<services::review::ReviewClient> client = _reviewManager;
   auto request = std::make_shared<RequestAnswer>();
-  client->RequestReviewFlow([request](std::optional<ReviewInfo> info, ReviewErrorCode error) {
+  client->RequestReviewFlow([request](ReviewErrorCode error, std::optional<ReviewInfo> info) {
     request->info = info;
     request->error = error;
     request->done = true;

@@ -20,17 +20,17 @@ class AndroidNativePlatform : public NativePlatformBase {
  public:
   // `reviewClient` null: a client that grants every request at once.
   explicit AndroidNativePlatform(engine::Component& hostComponent,
-                                 std::shared_ptr<services::ReviewClient> reviewClient = nullptr);
+                                 std::shared_ptr<services::review::ReviewClient> reviewClient = nullptr);
 
   void ShowRateUsPopup() override;
 
-  const std::optional<services::ReviewInfo>& PlayReviewInfo() const { return _playReviewInfo; }
+  const std::optional<services::review::ReviewInfo>& PlayReviewInfo() const { return _playReviewInfo; }
 
  private:
   engine::Routine RateUsRoutine();
 
-  std::shared_ptr<services::ReviewClient> _reviewManager;
-  std::optional<services::ReviewInfo> _playReviewInfo;
+  std::shared_ptr<services::review::ReviewClient> _reviewManager;
+  std::optional<services::review::ReviewInfo> _playReviewInfo;
 };
 
 }  // namespace vowline::marketing

@@ -150,14 +150,11 @@ engine::Routine DataCollectionManager::GDPRFlow() {
   RunATTFlow();
 }
 
-void DataCollectionManager::GDPRConsentResultRequired(GDPRConsentRequirmentReason) {
-  if (Settings->ConsentRequirement != ConsentRequirement::GDPR) return;
-  SDKLog::Info("GDPR panel created by request to ask user for consent.");
-}
+// No consent panel is wired to the manager: nothing opens, and a check that needs the user's
+// answer waits for it.
+void DataCollectionManager::GDPRConsentResultRequired(GDPRConsentRequirmentReason) {}
 
-void DataCollectionManager::PrivacyPolicyResultRequired() {
-  SDKLog::Info("Privacy Policy panel created by request to ask user for consent.");
-}
+void DataCollectionManager::PrivacyPolicyResultRequired() {}
 
 void DataCollectionManager::ShowGDPRConsentPanel() {
   GDPRConsentResultRequired(GDPRConsentRequirmentReason::UserInGameRequest);

@@ -10,7 +10,7 @@
 
 #include "platform/engine/component.h"
 
-namespace vowline::services {
+namespace vowline::services::review {
 class ReviewClient;
 }
 
@@ -43,7 +43,7 @@ class MarketingManagerFactory {
   virtual std::unique_ptr<NotificationManager> CreateNotificationManager(engine::Component& host,
                                                                          marketing::Settings& settings);
   // The store's review client for the native controller; null gives the controller's own default.
-  virtual std::shared_ptr<services::ReviewClient> CreateReviewClient() { return nullptr; }
+  virtual std::shared_ptr<services::review::ReviewClient> CreateReviewClient() { return nullptr; }
 };
 
 }  // namespace vowline::marketing

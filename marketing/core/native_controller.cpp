@@ -5,7 +5,7 @@
 namespace vowline::marketing {
 
 NativeController::NativeController(engine::Component& hostComponent,
-                                   std::shared_ptr<services::ReviewClient> reviewClient)
+                                   std::shared_ptr<services::review::ReviewClient> reviewClient)
     : HostComponent(&hostComponent),
       _nativePlatform(std::make_unique<AndroidNativePlatform>(hostComponent, std::move(reviewClient))) {}
 

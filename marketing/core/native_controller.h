@@ -15,7 +15,7 @@ class NativeController : public NativeControllerApi {
  public:
   // `reviewClient` null: the platform's own client, which grants every request at once.
   explicit NativeController(engine::Component& hostComponent,
-                            std::shared_ptr<services::ReviewClient> reviewClient = nullptr);
+                            std::shared_ptr<services::review::ReviewClient> reviewClient = nullptr);
 
   engine::Component* HostComponent;
 

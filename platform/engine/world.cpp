@@ -322,9 +322,13 @@ void World::ForEachActiveComponentInOrder(Fn&& fn) {
 }
 
 void World::SendApplicationPause(bool paused) {
+  if (_applicationPaused == paused) return;
+  _applicationPaused = paused;
   ForEachActiveComponentInOrder([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 void World::SendApplicationFocus(bool focused) {
+  if (_applicationFocused == focused) return;
+  _applicationFocused = focused;
   ForEachActiveComponentInOrder([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 void World::SendApplicationQuit() {

@@ -71,9 +71,14 @@ class World {
   HookToken AddPhaseHook(FramePhase phase, std::function<void()> hook);
   void RemovePhaseHook(HookToken token);
 
+  // The application going to the background and back, and losing and regaining focus: each change
+  // reaches the components once; a repeat of the state the application is in already is ignored.
+  // A paused application runs no frames: the backends' loops step no world while it is paused.
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
+  bool applicationPaused() const { return _applicationPaused; }
+  bool applicationFocused() const { return _applicationFocused; }
   // Called by the physics step: OnTriggerEnter on each enabled component of `object`.
   void DeliverTriggerEnter(Object& object, Collider& other);
 
@@ -158,6 +163,8 @@ class World {
   std::vector<std::unique_ptr<Object>> _objects;  // creation order; null slots compacted per frame
   std::size_t _liveObjects = 0;
   bool _objectsNeedCompaction = false;
+  bool _applicationPaused = false;
+  bool _applicationFocused = true;
   std::vector<UpdateEntry> _updateList;  // sorted by (order, sequence)
   bool _updateListNeedsCompaction = false;
   std::vector<HandleId> _pendingStarts;

@@ -1,10 +1,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
 #include "tests/support/test_world.h"
@@ -44,6 +46,16 @@ TEST(CommandLine, ReadsEveryFlag) {
   const auto t = ParseCommandLine({"--screenshot", "a.png", "--at-time", "7.5"});
   ASSERT_EQ(t.error, "");
   EXPECT_DOUBLE_EQ(t.options.screenshotTime, 7.5);
+
+  const auto l = ParseCommandLine({"--pause-at", "1.5", "--resume-at", "4", "--focus-loss-at", "1",
+                                   "--focus-gain-at", "4", "--quit-at", "6"});
+  ASSERT_EQ(l.error, "");
+  EXPECT_DOUBLE_EQ(l.options.pauseAt, 1.5);
+  EXPECT_DOUBLE_EQ(l.options.resumeAt, 4.0);
+  EXPECT_DOUBLE_EQ(l.options.focusLossAt, 1.0);
+  EXPECT_DOUBLE_EQ(l.options.focusGainAt, 4.0);
+  EXPECT_DOUBLE_EQ(l.options.quitAt, 6.0);
+  EXPECT_LT(ParseCommandLine({}).options.pauseAt, 0.0);
 
   const auto b = ParseCommandLine({"--autoplay", "--bot", "bad", "--every-level"});
   ASSERT_EQ(b.error, "");
@@ -87,6 +99,12 @@ TEST(CommandLine, RejectsBadInputWithAMessageNamingTheFlag) {
       {"--level", "two"},
       {"--log-level", "verbose"},
       {"--log-level"},
+      {"--pause-at"},
+      {"--pause-at", "-1"},
+      {"--resume-at", "inf"},
+      {"--focus-loss-at", "soon"},
+      {"--focus-gain-at", "nan"},
+      {"--quit-at", "2s"},
   };
   for (const auto& args : bad) {
     const auto r = ParseCommandLine(args);
@@ -122,6 +140,15 @@ TEST(CommandLine, RefusesCombinationsThatMeanNothing) {
       {{"--build-levels", "--level", "2"}, "--build-levels builds every level; it cannot take --level"},
       {{"--build-levels", "--mode", "both"}, "--build-levels builds every level; it cannot take --mode"},
       {{"--build-levels", "--frames", "9"}, "--build-levels runs no frames; it cannot take --frames"},
+      {{"--build-levels", "--quit-at", "1"}, "--build-levels runs no frames; it cannot take --quit-at"},
+      {{"--resume-at", "2"}, "--resume-at needs --pause-at"},
+      {{"--headless", "--resume-at", "2", "--pause-at", "3"}, "--resume-at must come after --pause-at"},
+      {{"--pause-at", "3", "--resume-at", "3"}, "--resume-at must come after --pause-at"},
+      {{"--focus-gain-at", "2"}, "--focus-gain-at needs --focus-loss-at"},
+      {{"--focus-loss-at", "5", "--focus-gain-at", "1"}, "--focus-gain-at must come after --focus-loss-at"},
+      {{"--quit-at", "3", "--pause-at", "4"}, "--pause-at comes after --quit-at; the run has ended by then"},
+      {{"--pause-at", "1", "--resume-at", "5", "--quit-at", "3"},
+       "--resume-at comes after --quit-at; the run has ended by then"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ParseCommandLine(c.args).error, c.line) << c.args[0] << ' ' << c.args[1];
@@ -132,7 +159,11 @@ TEST(CommandLine, RefusesCombinationsThatMeanNothing) {
            {"--autoplay", "--headless", "--levels", "3", "--every-level", "--mode", "both"},
            {"--input-script", "s.json", "--step", "0.02", "--report", "r.json"},
            {"--input-script", "s.json", "--headless", "--level", "3", "--mode", "girl"},
-           {"--autoplay", "--input-script", "s.json"}}) {
+           {"--autoplay", "--input-script", "s.json"},
+           // A pause with no resume (the system quits a game in the background), a focus loss alone,
+           // everything at one moment, in a window and headless.
+           {"--pause-at", "2", "--quit-at", "2", "--focus-loss-at", "2"},
+           {"--headless", "--pause-at", "0", "--resume-at", "0.5", "--autoplay", "--frames", "100"}}) {
     EXPECT_EQ(ParseCommandLine(args).error, "") << args[0] << ' ' << args[1];
   }
 }
@@ -166,6 +197,8 @@ TEST(GameExecutable, MissingFilesAndFoldersAreUsageErrors) {
       {"--headless --screenshot a.png",
        "vowline: --screenshot needs a window; leave out --headless\nTry 'vowline --help' for the list of "
        "options."},
+      {"--headless --pause-at 2 --resume-at 1",
+       "vowline: --resume-at must come after --pause-at\nTry 'vowline --help' for the list of options."},
   };
   for (const Case& c : cases) {
     const std::string command =
@@ -181,14 +214,42 @@ TEST(GameExecutable, MissingFilesAndFoldersAreUsageErrors) {
   }
 }
 
+// The game sent to the background for a second by the command line and quit by a script: it ends
+// well, and its report counts the frames the game ran, not the paused ones.
+TEST(GameExecutable, APausedRunThatQuitsStillWritesItsReport) {
+  testing::TempDir data;
+  const auto script = data.Path() / "quit.json";
+  std::ofstream(script)
+      << R"({"events": [{"frame": 150, "app": "FocusLoss"}, {"frame": 180, "app": "Quit"}]})";
+  const auto report = data.Path() / "report.json";
+  const std::string command = std::string(VOWLINE_GAME_EXECUTABLE) +
+                              " --headless --seed 1 --log-level error --data " + data.Path().string() +
+                              " --pause-at 1 --resume-at 2 --input-script " + script.string() + " --report " +
+                              report.string() + " 2>&1";
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  EXPECT_EQ(output, "");
+  std::ifstream in(report);
+  const auto json = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(json.is_object()) << "no report";
+  EXPECT_EQ(json.value("frames", 0), 120) << "180 frames of the run, 60 of them paused";
+  EXPECT_NEAR(json.value("game_time_s", 0.0), 2.0, 1e-6);
+}
+
 TEST(CommandLine, HelpMentionsEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :
-       {"--headless",     "--frames",   "--step",       "--seed",      "--data",
-        "--content",      "--report",   "--platform",   "--scene",     "--help",
-        "--version",      "--size",     "--screenshot", "--at-frame",  "--input-script",
-        "--build-levels", "--autoplay", "--levels",     "--mode",      "--bot",
-        "--every-level",  "--at-time",  "--level",      "--log-level", "VOWLINE_LOG_LEVEL"}) {
+       {"--headless",     "--frames",    "--step",          "--seed",          "--data",
+        "--content",      "--report",    "--platform",      "--scene",         "--help",
+        "--version",      "--size",      "--screenshot",    "--at-frame",      "--input-script",
+        "--build-levels", "--autoplay",  "--levels",        "--mode",          "--bot",
+        "--every-level",  "--at-time",   "--level",         "--log-level",     "VOWLINE_LOG_LEVEL",
+        "--pause-at",     "--resume-at", "--focus-loss-at", "--focus-gain-at", "--quit-at"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   // Every key a headless report carries.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/backends/headless/touch_script.h"
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
 #include "platform/engine/time.h"
@@ -38,6 +39,12 @@ HeadlessRunStats RunHeadless(engine::World& world, const HeadlessLoopSettings& s
   std::int64_t frames = 0;
   while (!engine::Application::quitRequested() && (settings.maxFrames <= 0 || frames < settings.maxFrames)) {
     if (shouldStop && shouldStop()) break;
+    if (settings.beforeFrame) settings.beforeFrame(static_cast<double>(frames) * settings.step);
+    auto* input = world.GetService<HeadlessInput>();
+    const bool runs = input ? input->PlayAppEvents(world) : !world.applicationPaused();
+    if (engine::Application::quitRequested()) break;
+    ++frames;
+    if (!runs) continue;
     const std::uint64_t allocsBefore = engine::HeapAllocationCount();
     const auto frameStart = Clock::now();
     world.Step(settings.step);
@@ -45,7 +52,6 @@ HeadlessRunStats RunHeadless(engine::World& world, const HeadlessLoopSettings& s
     const std::uint64_t made = engine::HeapAllocationCount() - allocsBefore;
     const double ms = std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
     tally.Add(ms, made);
-    ++frames;
     if (settings.afterFrame) settings.afterFrame({ms, made});
   }
   return tally.Finish();

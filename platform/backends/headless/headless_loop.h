@@ -15,9 +15,17 @@ struct HeadlessFrameSample {
   std::uint64_t allocations = 0;  // heap allocations made in it
 };
 
+// The application's lifecycle: before each frame the loop sends the frame's application events (the
+// `beforeFrame` hook's, then those of the world's HeadlessInput script). A quit ends the run before
+// the frame; while the world's application is paused a frame passes without a step, as a minimised
+// window steps nothing. Paused frames count toward maxFrames, so a run paused to its end still ends,
+// but not in the run's figures, which are those of the frames the world ran.
 struct HeadlessLoopSettings {
-  double step = 1.0 / 60.0;    // real seconds per frame
+  double step = 1.0 / 60.0;    // real seconds per frame, paused or not
   std::int64_t maxFrames = 0;  // 0: until the application quits or `shouldStop` says so
+  // Called before every frame with the real seconds of the run before it (frames so far times the
+  // step), to send application events.
+  std::function<void(double runSeconds)> beforeFrame;
   // Called after every frame, outside its timing and allocation count.
   std::function<void(const HeadlessFrameSample&)> afterFrame;
 };

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -24,6 +25,7 @@ constexpr int kFingers = static_cast<int>(engine::Input::kMaxTouches);
 constexpr std::int64_t kMaxFrame = 1'000'000'000;
 
 bool IsTouch(ScriptAction a) { return a <= ScriptAction::Cancel; }
+bool IsKey(ScriptAction a) { return a == ScriptAction::KeyDown || a == ScriptAction::KeyUp; }
 
 std::string Quoted(std::string_view s) {
   std::string quoted;
@@ -127,9 +129,11 @@ class ScriptReader {
 
   bool ReadEvent(const Json& e, const std::string& where, TouchScript& out) {
     if (!e.is_object()) return Fail(where, "an event must be an object");
-    const int kinds =
-        int(e.contains("phase")) + int(e.contains("tap")) + int(e.contains("drag")) + int(e.contains("key"));
-    if (kinds != 1) return Fail(where, "needs exactly one of \"phase\", \"tap\", \"drag\" or \"key\"");
+    const int kinds = int(e.contains("phase")) + int(e.contains("tap")) + int(e.contains("drag")) +
+                      int(e.contains("key")) + int(e.contains("app"));
+    if (kinds != 1) {
+      return Fail(where, "needs exactly one of \"phase\", \"tap\", \"drag\", \"key\" or \"app\"");
+    }
     if (!e.contains("frame")) return Fail(where, "needs \"frame\"");
     std::int64_t frame = 0;
     std::int64_t finger = 0;
@@ -150,6 +154,18 @@ class ScriptReader {
       } else {
         down->get<bool>() ? out.KeyDown(frame, *key) : out.KeyUp(frame, *key);
       }
+      return true;
+    }
+    if (e.contains("app")) {
+      if (!OnlyMembers(e, where, {"frame", "app"})) return false;
+      const auto& name = e["app"];
+      const auto event =
+          name.is_string() ? engine::EnumFromName<AppEvent>(name.get<std::string>()) : std::nullopt;
+      if (!event) {
+        return Fail(where + "/app",
+                    "must be \"Pause\", \"Resume\", \"FocusLoss\", \"FocusGain\" or \"Quit\"");
+      }
+      out.App(frame, *event);
       return true;
     }
     if (e.contains("tap")) {
@@ -214,6 +230,45 @@ void WritePosition(Json& j, const ScriptPosition& p) {
 
 }  // namespace
 
+void SendAppEvent(engine::World& world, AppEvent event) {
+  switch (event) {
+    case AppEvent::Pause:
+      world.SendApplicationPause(true);
+      break;
+    case AppEvent::Resume:
+      world.SendApplicationPause(false);
+      break;
+    case AppEvent::FocusLoss:
+      world.SendApplicationFocus(false);
+      break;
+    case AppEvent::FocusGain:
+      world.SendApplicationFocus(true);
+      break;
+    case AppEvent::Quit:
+      engine::Application::Quit();
+      break;
+  }
+}
+
+void AppEventTimeline::At(double seconds, AppEvent event) {
+  // The order within one moment: losing focus comes before going to the background, coming back
+  // before regaining focus, and quitting last.
+  static constexpr int kRank[] = {1, 2, 0, 3, 4};  // by AppEvent
+  const auto before = [](const std::pair<double, AppEvent>& a, const std::pair<double, AppEvent>& b) {
+    return a.first != b.first ? a.first < b.first : kRank[int(a.second)] < kRank[int(b.second)];
+  };
+  const std::pair<double, AppEvent> entry{seconds, event};
+  _events.insert(std::upper_bound(_events.begin(), _events.end(), entry, before), entry);
+}
+
+void AppEventTimeline::Play(double runSeconds, engine::World& world) {
+  // A moment that falls on a frame's start is not missed to rounding (60 steps of 1/60 s are 1 s).
+  constexpr double kSlack = 1e-9;
+  while (_next < _events.size() && _events[_next].first <= runSeconds + kSlack) {
+    SendAppEvent(world, _events[_next++].second);
+  }
+}
+
 ScriptPosition ScriptPosition::Fraction(float fx, float fy) {
   ScriptPosition p(fx, fy);
   p.fraction = true;
@@ -236,7 +291,7 @@ TouchScript& TouchScript::Add(ScriptEvent event) {
                        std::to_string(kFingers - 1) + "; event ignored");
     return *this;
   }
-  if (!IsTouch(event.action) && (event.key == Key::None || event.key >= Key::Count)) {
+  if (IsKey(event.action) && (event.key == Key::None || event.key >= Key::Count)) {
     engine::Log::Error("Touch script: a key event needs a key; event ignored");
     return *this;
   }
@@ -290,6 +345,9 @@ TouchScript& TouchScript::KeyUp(std::int64_t frame, Key key) {
 TouchScript& TouchScript::KeyPress(std::int64_t frame, Key key) {
   return KeyDown(frame, key).KeyUp(frame + 1, key);
 }
+TouchScript& TouchScript::App(std::int64_t frame, AppEvent event) {
+  return Add({frame, ScriptAction::App, 0, std::nullopt, Key::None, event});
+}
 
 TouchScript TouchScript::FromJson(const Json& json, std::string_view file) {
   TouchScript script;
@@ -327,6 +385,8 @@ Json TouchScript::ToJson() const {
       j["finger"] = e.finger;
       j["phase"] = std::string(engine::EnumName(kPhases[static_cast<int>(e.action)]));
       if (e.position) WritePosition(j, *e.position);
+    } else if (e.action == ScriptAction::App) {
+      j["app"] = std::string(engine::EnumName(e.app));
     } else {
       j["key"] = std::string(engine::EnumName(e.key));
       j["down"] = e.action == ScriptAction::KeyDown;
@@ -374,7 +434,18 @@ void HeadlessInput::PlayOwnFrame() {
 void ScriptPlayer::Play(TouchScript script) {
   _script = std::move(script);
   _cursor = 0;
+  _appCursor = 0;
   _scriptStart = _frame;
+}
+
+bool ScriptPlayer::PlayAppEvents(engine::World& world) {
+  const auto events = _script.events();
+  for (; _appCursor < events.size() && events[_appCursor].frame + _scriptStart <= _frame; ++_appCursor) {
+    if (events[_appCursor].action == ScriptAction::App) SendAppEvent(world, events[_appCursor].app);
+  }
+  if (!world.applicationPaused()) return true;
+  ++_frame;
+  return false;
 }
 
 void ScriptPlayer::PlayFrame(engine::InputFeed& feed) {
@@ -411,6 +482,8 @@ void ScriptPlayer::Apply(const ScriptEvent& e, engine::InputFeed& feed) {
     case ScriptAction::KeyUp:
       touches.SetKey(e.key, false);
       break;
+    case ScriptAction::App:
+      break;  // sent by PlayAppEvents, before the frame
   }
 }
 

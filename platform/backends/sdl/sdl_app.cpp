@@ -204,6 +204,7 @@ int SdlApp::Run(engine::World& world) {
   int exitCode = 0;
   _shotOverdue = false;
   auto last = Clock::now();
+  const auto runStart = last;
   bool first = true;
   while (!engine::Application::quitRequested()) {
     const auto frameStart = Clock::now();
@@ -213,11 +214,23 @@ int SdlApp::Run(engine::World& world) {
       _input.HandleEvent(event, _window);
       DispatchEvent(event, world, _minimised);
     }
+    if (_options.beforeFrame)
+      _options.beforeFrame(std::chrono::duration<double>(frameStart - runStart).count());
     _input.EndFrame();
     if (engine::Application::quitRequested()) break;
     if (_minimised) {
       // Nothing is shown; wait for the window to come back without spinning.
       SDL_WaitEventTimeout(nullptr, 100);
+      last = Clock::now();
+      continue;
+    }
+    if (world.applicationPaused()) {
+      // In the background without being minimised: the window keeps its last picture.
+      ++_pausedFrames;
+      if (_options.maxFrames > 0 && _frames + _pausedFrames >= _options.maxFrames) break;
+      const double wait = _options.fixedStep > 0.0 ? _options.fixedStep : 1.0 / 60.0;
+      std::this_thread::sleep_until(
+          frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait)));
       last = Clock::now();
       continue;
     }
@@ -252,7 +265,7 @@ int SdlApp::Run(engine::World& world) {
       }
     }
     if (draw) SDL_GL_SwapWindow(_window);
-    if (_options.maxFrames > 0 && _frames >= _options.maxFrames) break;
+    if (_options.maxFrames > 0 && _frames + _pausedFrames >= _options.maxFrames) break;
     if (!draw) continue;
 
     if (const int fps = engine::Application::targetFrameRate(); fps > 0) {

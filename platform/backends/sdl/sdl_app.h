@@ -8,7 +8,8 @@
 //
 // Run draws through the world's RenderScene (it makes one for the run when the world has none).
 // Each frame: window and input events (close quits; minimise pauses the application and restoring
-// resumes it; focus changes are sent to the world), one World::Step with the real time since the
+// resumes it; focus changes are sent to the world), then the beforeFrame hook's application events
+// (a script, the command line), one World::Step with the real time since the
 // previous frame (or the fixed step when one is set), then the frame is drawn and shown. With
 // Application::targetFrameRate() above 0 the loop sleeps to keep to it; vsync caps it besides.
 // A frame that is not drawn (see drawFrame) is stepped all the same, shown not at all and not
@@ -63,6 +64,12 @@ struct SdlAppOptions {
   // Called every frame once the window's own input is in, to add scripted touches and keys (a
   // touch script, a bot) to the same frame; see SdlInput.
   SdlInput::ScriptedSource scriptedInput;
+  // Called every frame after the window's events and before the scripted input, with the real
+  // seconds since the run began, to send application events to the world. While they leave the
+  // application paused the window keeps its last picture and the loop steps nothing, waiting a
+  // frame's time (the fixed step, else 1/60 s) a turn; such frames count toward maxFrames, as they
+  // do headless. (A minimised window waits for its restoring and counts nothing.)
+  std::function<void(double runSeconds)> beforeFrame;
 };
 
 class SdlApp {
@@ -99,6 +106,7 @@ class SdlApp {
   SdlInput _input;
   bool _minimised = false;
   std::int64_t _frames = 0;
+  std::int64_t _pausedFrames = 0;
   bool ShouldDraw(double delta, std::chrono::steady_clock::time_point now) const;
   std::chrono::steady_clock::time_point _lastDrawn{};
   bool _shotOverdue = false;

@@ -1,12 +1,9 @@
 #pragma once
-// The store's in-app review client: what the game relies on to ask the store for its rating dialog.
-// A review takes two asynchronous steps, both answered on the main thread:
-//
-//   RequestReviewFlow  asks for a review ticket; the answer is the ticket, or none and an error code
-//   LaunchReviewFlow   shows the store's dialog for that ticket; the answer is an error code
-//
-// NoError means success. Whether the store actually shows its dialog is its own decision, and a
-// successful launch says nothing about it.
+// The store's in-app review client, in two asynchronous steps: request a review flow, which answers
+// with a ticket or an error code, then launch the flow with that ticket, which answers with an error
+// code. NoError is success. Whether the store shows its dialog is the store's decision: a launch
+// that answers NoError says nothing about it. Both answers arrive on the main thread, never inside
+// the call.
 
 #include <cstdint>
 #include <functional>
@@ -14,20 +11,20 @@
 
 #include <boost/describe/enum.hpp>
 
-namespace vowline::services {
+namespace vowline::services::review {
 
-enum class ReviewErrorCode : std::int32_t {
-  NoError = 0,
-  ApiNotAvailable,
+enum class ReviewErrorCode {
+  NoError,
   StoreNotFound,
+  RequestFailed,
+  LaunchFailed,
   InvalidRequest,
-  InternalError,
-  NetworkError,
+  InternalError
 };
-BOOST_DESCRIBE_ENUM(ReviewErrorCode, NoError, ApiNotAvailable, StoreNotFound, InvalidRequest, InternalError,
-                    NetworkError)
+BOOST_DESCRIBE_ENUM(ReviewErrorCode, NoError, StoreNotFound, RequestFailed, LaunchFailed, InvalidRequest,
+                    InternalError)
 
-// The ticket between the two steps; opaque to the caller.
+// The ticket between the two steps.
 struct ReviewInfo {
   std::uint64_t id = 0;
 };
@@ -35,9 +32,11 @@ struct ReviewInfo {
 class ReviewClient {
  public:
   virtual ~ReviewClient() = default;
+  // The ticket is there exactly when the error is NoError.
   virtual void RequestReviewFlow(
-      std::function<void(std::optional<ReviewInfo>, ReviewErrorCode)> onCompleted) = 0;
-  virtual void LaunchReviewFlow(const ReviewInfo& info, std::function<void(ReviewErrorCode)> onCompleted) = 0;
+      std::function<void(ReviewErrorCode, std::optional<ReviewInfo>)> onComplete) = 0;
+  virtual void LaunchReviewFlow(const ReviewInfo& ticket,
+                                std::function<void(ReviewErrorCode)> onComplete) = 0;
 };
 
-}  // namespace vowline::services
+}  // namespace vowline::services::review

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/backends/headless/headless_loop.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/engine/alloc_stats.h"
+#include "platform/engine/application.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/time.h"
 #include "tests/support/test_world.h"
 
 namespace vowline::backends {
@@ -192,7 +195,10 @@ TEST_F(TouchScriptTest, TheJsonFormRoundTripsAndMatchesTheCodeForm) {
                                 .Cancel(36, 9)
                                 .Release(38, {7, 8}, 1)
                                 .KeyDown(40, Key::Space)
-                                .KeyPress(45, Key::Left);
+                                .KeyPress(45, Key::Left)
+                                .App(50, AppEvent::FocusLoss)
+                                .App(50, AppEvent::Pause)
+                                .App(60, AppEvent::Quit);
   const TouchScript again = TouchScript::Parse(built.ToJson().dump(), "round.json");
   EXPECT_TRUE(
       std::equal(built.events().begin(), built.events().end(), again.events().begin(), again.events().end()));
@@ -206,7 +212,10 @@ TEST_F(TouchScriptTest, TheJsonFormRoundTripsAndMatchesTheCodeForm) {
     {"frame": 36, "finger": 9, "phase": "Canceled", "x": 1.25, "y": 2.5},
     {"frame": 38, "finger": 1, "phase": "Ended", "x": 7, "y": 8},
     {"frame": 40, "key": "Space", "down": true},
-    {"frame": 45, "key": "Left"}
+    {"frame": 45, "key": "Left"},
+    {"frame": 50, "app": "FocusLoss"},
+    {"frame": 50, "app": "Pause"},
+    {"frame": 60, "app": "Quit"}
   ]})";
   const std::filesystem::path file = data.Path() / "script.json";
   std::ofstream(file) << text;
@@ -252,6 +261,11 @@ TEST_F(TouchScriptTest, AMalformedScriptGivesOneErrorLineAndNothingToPlay) {
       {R"({"events": [{"frame": 1, "key": "None"}]})", "/events/0/key: not a key name"},
       {R"({"events": [{"frame": 1, "key": "A", "down": 1}]})", "/events/0/down: must be true or false"},
       {R"({"events": [{"frame": 1, "tap": [1, 2]}]})", "/events/0/tap: must be an object"},
+      {R"({"events": [{"frame": 1, "app": "Sleep"}]})",
+       "/events/0/app: must be \"Pause\", \"Resume\", \"FocusLoss\", \"FocusGain\" or \"Quit\""},
+      {R"({"events": [{"frame": 1, "app": "Pause", "finger": 0}]})",
+       "/events/0: unexpected member \"finger\""},
+      {R"({"events": [{"frame": 1, "app": "Quit", "key": "A"}]})", "/events/0: needs exactly one of"},
       {R"({"events": [{"frame": 1, "tap": {}}]})", "/events/0/tap: needs x and y or fx and fy"},
       {R"({"events": [{"frame": 1, "drag": {"from": {"x": 1, "y": 1}, "to": {"fx": 1, "fy": 1}, "frames": 3}}]})",
        "/events/0/drag: from and to must both be pixels or both fractions"},
@@ -287,6 +301,89 @@ TEST_F(TouchScriptTest, MistakesInCodeAreLoggedAndSkipped) {
   ASSERT_EQ(script.events().size(), 3u);
   EXPECT_EQ(script.events()[1].position, ScriptPosition(10, 0));
   EXPECT_EQ(script.events()[2].frame, 2);
+}
+
+// Hears what the operating system does to the application, with the number of frames the world had
+// run by then.
+class Lifecycle : public engine::Component {
+ public:
+  std::vector<std::string> heard;
+  int frames = 0;
+
+ private:
+  void Update() override { ++frames; }
+  void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+  void OnApplicationFocus(bool focused) override { Note(focused ? "focus" : "blur"); }
+  void OnApplicationQuit() override { Note("quit"); }
+  void Note(const char* what) { heard.push_back(std::string(what) + " after " + std::to_string(frames)); }
+};
+
+// The same run twice, by a script's frames and by the command line's seconds (a tenth of a second a
+// frame): focus lost at 5, paused at 10, resumed and focus back at 20, quit at 30; a tap at 15, while
+// paused, and a second pause at 12 that changes nothing.
+TEST_F(TouchScriptTest, PauseFocusAndQuitReachTheGameOnceEachAndAPausedGameStandsStill) {
+  for (const bool byScript : {true, false}) {
+    SCOPED_TRACE(byScript ? "script" : "timeline");
+    engine::Application::ResetForTests();
+    auto& lifecycle = World().CreateObject("Lifecycle").AddComponent<Lifecycle>();
+    const double timeBefore = engine::Time::time();
+    const std::int64_t framesBefore = engine::Time::frameCount();
+    const std::int64_t runFramesBefore = player->frame();
+    recorder.frames.clear();
+    TouchScript script;
+    script.Tap(15, {100, 200});
+    AppEventTimeline timeline;
+    if (byScript) {
+      script.App(5, AppEvent::FocusLoss)
+          .App(10, AppEvent::Pause)
+          .App(12, AppEvent::Pause)
+          .App(20, AppEvent::Resume)
+          .App(20, AppEvent::FocusGain)
+          .App(30, AppEvent::Quit);
+    } else {
+      // Given out of order: one moment's events go as a phone sends them, resume before focus.
+      timeline.At(3.0, AppEvent::Quit);
+      timeline.At(2.0, AppEvent::FocusGain);
+      timeline.At(2.0, AppEvent::Resume);
+      timeline.At(1.2, AppEvent::Pause);
+      timeline.At(1.0, AppEvent::Pause);
+      timeline.At(0.5, AppEvent::FocusLoss);
+    }
+    player->Play(script);
+    HeadlessLoopSettings settings;
+    settings.step = byScript ? kStep : 0.1;
+    settings.maxFrames = 100;
+    settings.beforeFrame = [&](double runSeconds) { timeline.Play(runSeconds, World()); };
+    const HeadlessRunStats stats = RunHeadless(World(), settings);
+    // The owner of the run sends the quit once the loop has stopped, as the game does.
+    EXPECT_TRUE(engine::Application::quitRequested());
+    World().SendApplicationQuit();
+
+    EXPECT_EQ(lifecycle.heard, (std::vector<std::string>{"blur after 5", "pause after 10", "resume after 10",
+                                                         "focus after 10", "quit after 20"}));
+    // Thirty frames of the run, ten of them paused: the world ran twenty, and its time stood still.
+    EXPECT_EQ(stats.frames, 20);
+    EXPECT_EQ(engine::Time::frameCount() - framesBefore, 20);
+    EXPECT_NEAR(engine::Time::time() - timeBefore, 20 * settings.step, 1e-6);
+    EXPECT_EQ(player->frame() - runFramesBefore, 30);
+    // The tap of a paused frame comes in the first frame after the resume.
+    ASSERT_EQ(recorder.frames.size(), 20u);
+    EXPECT_EQ(recorder.frames[10], At(TouchPhase::Began, {100, 200}));
+    EXPECT_EQ(std::count_if(recorder.frames.begin(), recorder.frames.end(),
+                            [](const Seen& s) { return s.phase == TouchPhase::Began; }),
+              1);
+    World().DestroyImmediate(lifecycle.GetObject());
+  }
+}
+
+// Paused frames count toward the frame limit, so a run paused to its end still ends.
+TEST_F(TouchScriptTest, ARunPausedForGoodEndsAtItsFrameLimit) {
+  player->Play(TouchScript().App(3, AppEvent::Pause));
+  HeadlessLoopSettings settings;
+  settings.maxFrames = 50;
+  EXPECT_EQ(RunHeadless(World(), settings).frames, 3);
+  EXPECT_TRUE(World().applicationPaused());
+  EXPECT_EQ(player->frame(), 50);
 }
 
 }  // namespace

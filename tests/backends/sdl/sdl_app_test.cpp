@@ -7,6 +7,7 @@
 #include "platform/backends/sdl/png_writer.h"
 #include "platform/backends/sdl/sdl_app.h"
 #include "platform/engine/application.h"
+#include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
 
 namespace vowline::backends {
@@ -61,6 +62,32 @@ TEST_F(SdlAppEvents, RunWithoutInitSaysSoAndFails) {
   SdlApp app;
   EXPECT_EQ(app.Run(World()), 1);
   EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "not initialised"));
+}
+
+// A window the lifecycle pauses without minimising it (a script, the command line) steps nothing
+// and keeps its picture; its paused frames count toward the frame limit, and the resume carries on.
+TEST_F(SdlAppEvents, APausedWindowStepsNothingUntilTheResume) {
+  struct Updates : engine::Component {
+    int count = 0;
+    void Update() override { ++count; }
+  };
+  auto& listener = World().CreateObject("Listener").AddComponent<Listener>();
+  auto& updates = World().CreateObject("Updates").AddComponent<Updates>();
+  SdlAppOptions options = TestWindowOptions(64, 64, {}, 1);
+  options.maxFrames = 12;
+  int turn = 0;
+  options.beforeFrame = [&](double) {
+    if (turn == 3) World().SendApplicationPause(true);
+    if (turn == 7) World().SendApplicationPause(false);
+    ++turn;
+  };
+  SdlApp app;
+  if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
+  EXPECT_EQ(app.Run(World()), 0);
+  app.Shutdown();
+  EXPECT_EQ(listener.heard, (std::vector<std::string>{"pause", "resume"}));
+  EXPECT_EQ(updates.count, 8) << "twelve frames, four of them paused";
+  EXPECT_EQ(app.FramesRun(), 8);
 }
 
 TEST(PngWriter, RefusesMismatchedPixelsAndWritesOtherwise) {

@@ -10,26 +10,27 @@
 
 namespace vowline::testing {
 
-class FakeReviewClient : public services::ReviewClient {
+class FakeReviewClient : public services::review::ReviewClient {
  public:
-  using RequestDone = std::function<void(std::optional<services::ReviewInfo>, services::ReviewErrorCode)>;
-  using LaunchDone = std::function<void(services::ReviewErrorCode)>;
+  using RequestDone =
+      std::function<void(services::review::ReviewErrorCode, std::optional<services::review::ReviewInfo>)>;
+  using LaunchDone = std::function<void(services::review::ReviewErrorCode)>;
 
   void RequestReviewFlow(RequestDone onCompleted) override { requests.push_back(std::move(onCompleted)); }
-  void LaunchReviewFlow(const services::ReviewInfo& info, LaunchDone onCompleted) override {
+  void LaunchReviewFlow(const services::review::ReviewInfo& info, LaunchDone onCompleted) override {
     launchedTickets.push_back(info.id);
     launches.push_back(std::move(onCompleted));
   }
 
   // Answers the oldest open request: with a ticket on NoError, with none otherwise.
-  void CompleteRequest(services::ReviewErrorCode error, std::uint64_t ticket) {
+  void CompleteRequest(services::review::ReviewErrorCode error, std::uint64_t ticket) {
     RequestDone done = std::move(requests.front());
     requests.pop_front();
-    done(error == services::ReviewErrorCode::NoError ? std::optional(services::ReviewInfo{ticket})
-                                                     : std::nullopt,
-         error);
+    using services::review::ReviewErrorCode;
+    using services::review::ReviewInfo;
+    done(error, error == ReviewErrorCode::NoError ? std::optional(ReviewInfo{ticket}) : std::nullopt);
   }
-  void CompleteLaunch(services::ReviewErrorCode error) {
+  void CompleteLaunch(services::review::ReviewErrorCode error) {
     LaunchDone done = std::move(launches.front());
     launches.pop_front();
     done(error);

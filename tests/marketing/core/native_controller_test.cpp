@@ -12,7 +12,7 @@
 namespace vowline::marketing {
 namespace {
 
-using services::ReviewErrorCode;
+using services::review::ReviewErrorCode;
 
 class NativeControllerTest : public testing::WorldTest {
  protected:

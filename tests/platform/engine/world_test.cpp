@@ -184,6 +184,22 @@ TEST_F(WorldLifecycle, ApplicationMessagesReachActiveComponentsInExecutionOrder)
   EXPECT_EQ(journal, (Journal{"early.Pause", "late.Pause", "early.Quit", "late.Quit"}));
 }
 
+TEST_F(WorldLifecycle, APauseOrResumeThatChangesNothingIsNotSent) {
+  Add("a", 0);
+  journal.clear();
+  EXPECT_FALSE(World().applicationPaused());
+  World().SendApplicationPause(false);
+  World().SendApplicationPause(true);
+  World().SendApplicationPause(true);
+  EXPECT_TRUE(World().applicationPaused());
+  World().SendApplicationPause(false);
+  EXPECT_EQ(journal, (Journal{"a.Pause", "a.Resume"}));
+  EXPECT_FALSE(World().applicationPaused());
+  EXPECT_TRUE(World().applicationFocused());
+  World().SendApplicationFocus(false);
+  EXPECT_FALSE(World().applicationFocused());
+}
+
 TEST_F(WorldLifecycle, WorldTeardownRunsDisableAndDestroyHooks) {
   {
     engine::World local;

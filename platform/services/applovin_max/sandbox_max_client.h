@@ -1,0 +1,136 @@
+#pragma once
+// The sandbox's MAX client: initialises after a delay with the configured consent answer, fills each
+// ad format at its configured rate (drawn from the engine's seeded generator), fails loads and shows
+// with the configured codes, pays the configured revenue per impression and plays full-screen ads
+// through displayed, revenue paid, (clicked), (reward) and hidden.
+//
+// Settings, section "applovinMax" (defaults in brackets):
+//   delay [0.25]               seconds until the SDK reports initialised
+//   ready [true]               false: the SDK never reports initialised
+//   consentDialogState ["DoesNotApply"], countryCode ["US"]   the SDK configuration's answer
+//   tablet [false]             the library's tablet test
+//   banner, interstitial, rewarded: per format
+//     loadDelay [0.25]         seconds from a load to its result
+//     fillRate [1]             chance that a load fills; otherwise it fails with
+//     loadFailureCode ["NoFill"], loadFailureMessage
+//     revenue [banner 0.0005, interstitial 0.01, rewarded 0.02], networkName ["SandboxNetwork"],
+//     networkPlacement ["sandbox-<format>"], creativeIdentifier ["sandbox-creative"]
+//     clicked [false]          the user clicks each shown ad
+//   interstitial, rewarded also:
+//     showDelay [0.25]         seconds from a show to displayed (or display failed)
+//     watchSeconds [1]         seconds the ad stays on screen before hidden
+//     displayFails [false], displayFailureCode ["DisplayFailed"]   every show fails with this code
+//   rewarded also:
+//     rewardEarned [true]      false: the user closes the ad before the reward
+//     rewardLabel ["coins"], rewardAmount [1]
+//
+// Without an SDK key, or before initialisation has been reported, loads fail with NotInitialized. A
+// load while the unit is loading, ready or showing is ignored, as the service does; a new banner
+// creation replaces the one loading. A show with no ready ad fails with AdNotReady, a show while
+// another full-screen ad is on screen with AdAlreadyShowing.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/services/applovin_max/max_client.h"
+#include "platform/services/sandbox/sandbox_runtime.h"
+#include "platform/services/sandbox/sandbox_settings.h"
+
+namespace vowline::services::applovin {
+
+class SandboxMaxClient final : public MaxClient, public sandbox::SandboxClient {
+ public:
+  static constexpr std::string_view kService = "applovinMax";
+
+  SandboxMaxClient(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings);
+
+  void SetSdkKey(std::string_view sdkKey) override;
+  void InitializeSdk() override;
+  void SetHasUserConsent(bool hasUserConsent) override;
+  void SetUserId(std::string_view userId) override;
+  void ShowMediationDebugger() override;
+  bool IsTablet() override;
+
+  void CreateBanner(std::string_view adUnitId, BannerPosition position) override;
+  void SetBannerBackgroundColor(std::string_view adUnitId, const engine::Color& color) override;
+  void ShowBanner(std::string_view adUnitId) override;
+  void HideBanner(std::string_view adUnitId) override;
+
+  void LoadInterstitial(std::string_view adUnitId) override;
+  bool IsInterstitialReady(std::string_view adUnitId) override;
+  void ShowInterstitial(std::string_view adUnitId) override;
+
+  void LoadRewardedAd(std::string_view adUnitId) override;
+  bool IsRewardedAdReady(std::string_view adUnitId) override;
+  void ShowRewardedAd(std::string_view adUnitId) override;
+
+  bool IsInitialized() const { return _initialized; }
+
+ private:
+  enum class Format { Banner, Interstitial, Rewarded };
+  enum class AdState { None, Loading, Ready, Showing };
+
+  struct FormatSettings {
+    double loadDelay = sandbox::kDefaultDelay;
+    double fillRate = 1.0;
+    MaxErrorCode loadFailureCode = MaxErrorCode::NoFill;
+    std::string loadFailureMessage;
+    double revenue = 0.0;
+    std::string networkName;
+    std::string networkPlacement;
+    std::string creativeIdentifier;
+    bool clicked = false;
+    double showDelay = sandbox::kDefaultDelay;
+    double watchSeconds = 1.0;
+    bool displayFails = false;
+    MaxErrorCode displayFailureCode = MaxErrorCode::DisplayFailed;
+    bool rewardEarned = true;
+    MaxReward reward;
+  };
+  struct Unit {
+    AdState state = AdState::None;
+    unsigned generation = 0;  // a banner's creations; a load result for an older one is dropped
+    bool visible = false;     // banners only
+    bool impressionPaid = false;
+  };
+  // The callbacks of one format, so the three share their load and show paths.
+  struct FormatEvents {
+    engine::Event<const std::string&, const MaxAdInfo&>* loaded;
+    engine::Event<const std::string&, const MaxErrorInfo&>* loadFailed;
+    engine::Event<const std::string&, const MaxAdInfo&>* displayed;
+    engine::Event<const std::string&, const MaxErrorInfo&>* displayFailed;
+    engine::Event<const std::string&, const MaxAdInfo&>* hidden;
+    engine::Event<const std::string&, const MaxAdInfo&>* clicked;
+    engine::Event<const std::string&, const MaxAdInfo&>* revenuePaid;
+  };
+
+  static FormatSettings ReadFormat(sandbox::SandboxSection section, Format format);
+  const FormatSettings& SettingsOf(Format format) const;
+  FormatEvents EventsOf(Format format);
+  Unit& UnitOf(Format format, std::string_view adUnitId);
+  MaxAdInfo InfoFor(Format format, const std::string& adUnitId) const;
+
+  void Load(Format format, std::string_view op, std::string_view adUnitId, sandbox::SandboxJson args);
+  bool IsReady(Format format, std::string_view op, std::string_view adUnitId);
+  void Show(Format format, std::string_view op, std::string_view adUnitId);
+  void FailShow(Format format, std::string_view op, const std::string& adUnitId, MaxErrorInfo error);
+  void PayBannerImpression(const std::string& adUnitId);
+
+  double _initDelay;
+  bool _ready;
+  MaxSdkConfiguration _configuration;
+  bool _tablet;
+  FormatSettings _banner;
+  FormatSettings _interstitial;
+  FormatSettings _rewarded;
+
+  std::string _sdkKey;
+  bool _initializing = false;
+  bool _initialized = false;
+  int _fullScreenShowing = 0;
+  std::map<std::pair<Format, std::string>, Unit> _units;
+};
+
+}  // namespace vowline::services::applovin
