@@ -9,8 +9,8 @@
 //
 // The component runs before the game's components (execution order -100). When it wakes it reads the
 // "MarketingSettings" asset, makes the managers, the A/B test controller and the native controller,
-// wires their events and records the first session; before its first frame it shows nothing yet but
-// makes the info dialog and initialises each manager at the moment the manager chose:
+// wires their events and records the first session; before its first frame it makes the info dialog
+// and initialises each manager at the moment the manager chose:
 //
 //   SDKInitialize      at start, then its InitializeDelay: 0 at once, > 0 seconds of game time,
 //                      < 0 that many whole frames
