@@ -8,6 +8,8 @@
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
+#include "marketing/core/marketing_types.h"
+#include "marketing/core/time_manager.h"
 #include "marketing/notification/notification_remote_configs.h"
 
 #include "platform/backends/imgui/imgui_layer.h"
@@ -37,6 +39,7 @@ void RegisterAllTypes() {
   marketing::RegisterMarketingRemoteConfigs();
   marketing::RegisterNotificationRemoteConfigs();
   marketing::RegisterOfflinePlatforms();
+  marketing::RegisterMarketingTypes();
 }
 
 WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel, bool debugLines)
@@ -59,6 +62,7 @@ WorldServices::WorldServices(engine::World& world, options::OptionsPanel& panel,
 
 void WorldServices::BeforeFirstSceneLoad() {
   utilities::SaveManager::CheckAndCreateSaveManager(_world);
+  marketing::TimeManager::CheckAndCreateTimeManager(_world);
   _bots.ReadBotNames();
   _avatars.LoadAvatarDatabase();
 }

@@ -13,6 +13,8 @@
 #include "app/composition.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_save_data.h"
+#include "marketing/core/marketing_sdk.h"
+#include "marketing/core/time_manager.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/engine/application.h"
 #include "platform/engine/field_codec.h"
@@ -37,7 +39,10 @@ void PrintTo(const BotCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoplayRun : public testing::WorldTest, public ::testing::WithParamInterface<BotCase> {
  protected:
-  AutoplayRun() { RegisterAllTypes(); }
+  AutoplayRun() {
+    RegisterAllTypes();
+    marketing::TimeManager::ResetForTests();
+  }
   void TearDown() override {
     bot.reset();
     input.reset();
@@ -115,6 +120,35 @@ INSTANTIATE_TEST_SUITE_P(
                       BotCase{"ManTakingBadItems", Mode::ManPlaying, BotStyle::Bad, 3},
                       BotCase{"GirlTakingBadItems", Mode::GirlPlaying, BotStyle::Bad, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The scene starts the marketing layer on its offline adapters: every manager is there for the game,
+// the remote values arrive and activate the clock, and the offline ad adapter's showings (the
+// interstitial between the two levels) reach neither attribution nor analytics.
+TEST_F(AutoplayRun, TheMarketingLayerRunsOfflineAndReportsNoOfflineAdEvent) {
+  AutoplaySettings play;
+  play.levels = 2;
+  play.mode = Mode::BothPlaying;
+  StartGame(play, 1);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(log.Contains("[Tidewell-INFO] [Fr:0] Marketing SDK created with Version 4.0.0. | Awake"));
+  ASSERT_NE(World().FindObjectOfType<marketing::TimeManager>(), nullptr);
+  backends::HeadlessLoopSettings settings;
+  settings.step = 1.0 / 30.0;
+  settings.maxFrames = 2 * 30 * 60 * 3;
+  backends::RunHeadless(World(), settings);
+
+  ASSERT_TRUE(bot->Done());
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+  EXPECT_NE(marketing::MarketingSDK::Ads(), nullptr);
+  EXPECT_NE(marketing::MarketingSDK::Native(), nullptr);
+  EXPECT_TRUE(marketing::TimeManager::IsActivated());
+  EXPECT_TRUE(log.Contains("] Showing interstitial ad. | ShowInterstitial"));
+  for (const char* reported :
+       {"Tracking interstitial impression event.", "Sending interstitial ad shown event.",
+        "Tracking banner impression event.", "Sending banner ad shown event."}) {
+    EXPECT_FALSE(log.Contains(reported)) << reported;
+  }
+}
 
 // A bot in a window leaves the game on its last finish screen once its levels are played: no tap on
 // retry, no quit, so the screen can be looked at and photographed.

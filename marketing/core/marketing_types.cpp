@@ -1,0 +1,17 @@
+#include "marketing/core/marketing_types.h"
+
+#include "marketing/core/info_dialog_panel.h"
+#include "marketing/core/marketing_sdk.h"
+#include "marketing/core/time_manager.h"
+#include "platform/engine/reflection.h"
+
+namespace vowline::marketing {
+
+void RegisterMarketingTypes() {
+  using engine::ReflectionRegistry;
+  ReflectionRegistry::RegisterComponent<MarketingSDK>("MarketingSDK");
+  ReflectionRegistry::RegisterComponent<InfoDialogPanel>("InfoDialogPanel");
+  ReflectionRegistry::RegisterComponent<TimeManager>("TimeManager");
+}
+
+}  // namespace vowline::marketing
