@@ -87,6 +87,10 @@ Options:
   --input-script FILE Play the touches and keys of a JSON input script, headless or in a window
                       (where they join the mouse and keyboard). The file must exist. A script can
                       also pause, resume, take and give focus and quit, as --pause-at and the rest.
+  --sandbox FILE      Run the marketing layer against the service sandbox configured by FILE (its
+                      delays, fill, failures, remote values; a missing or broken file warns once and
+                      uses the defaults), with the sandbox's own marketing settings. The sandbox's
+                      event log is sandbox-events.jsonl in the data folder (vowline-tool sandbox-log).
   --pause-at SECONDS  Send the game to the background, as a phone does when the player leaves it:
                       the game hears of it and stands still, its time stopped, until --resume-at.
   --resume-at SECONDS Bring it back (needs --pause-at, and a later time).
@@ -218,6 +222,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--input-script") {
       if (!value(v) || v.empty()) return fail("--input-script needs a file name");
       o.inputScript = v;
+    } else if (arg == "--sandbox") {
+      if (!value(v) || v.empty()) return fail("--sandbox needs a sandbox settings file");
+      o.sandbox = true;
+      o.sandboxFile = v;
     } else if (const auto* flag = std::find_if(std::begin(kAppEventFlags), std::end(kAppEventFlags),
                                                [&](const AppEventFlag& f) { return f.name == arg; });
                flag != std::end(kAppEventFlags)) {

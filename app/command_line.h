@@ -34,6 +34,8 @@ struct Options {
   std::int64_t screenshotFrame = 0;      // 0: not given
   double screenshotTime = -1.0;          // game seconds; below 0: not given
   std::filesystem::path inputScript;     // touch script, headless or windowed; empty: none
+  std::filesystem::path sandboxFile;     // --sandbox: the service sandbox's settings; empty: offline
+  bool sandbox = false;
   // What a phone's operating system does to the game, in seconds of real time since the run began
   // (headless: frames times the step, paused frames included); below 0: not given.
   double pauseAt = -1.0;

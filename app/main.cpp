@@ -20,6 +20,7 @@
 #include "app/command_line.h"
 #include "app/composition.h"
 #include "app/run_report.h"
+#include "app/sandbox_run.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_build_check.h"
 #include "game/flow/level_manager.h"
@@ -251,6 +252,11 @@ int main(int argc, char** argv) {
     engine::World world;
     // A headless world gets no debug lines at all, so neither its game code nor its renderer pays.
     vowline::app::WorldServices services(world, optionsPanel, !headless);
+    std::unique_ptr<vowline::app::SandboxRun> sandbox;
+    if (options.sandbox) {
+      sandbox = std::make_unique<vowline::app::SandboxRun>(world, options.sandboxFile,
+                                                           engine::Application::persistentDataPath());
+    }
     if (!headless && options.debugLines) services.Render().SetLinesShown(true);
     vowline::backends::SdlApp window;
     // Headless, scripts and the bot play into the world's Input step; in a window they join the

@@ -21,6 +21,14 @@ Settings* Settings::Get() {
   return cached ? &*cached : nullptr;
 }
 
+bool Settings::UseAsset(std::string_view name) {
+  if (!engine::Resources::Exists(name)) return false;
+  auto loaded = engine::Resources::Load<Settings>(name);
+  if (!loaded) return false;
+  Cached() = *loaded;
+  return true;
+}
+
 void Settings::ResetForTests() { Cached().reset(); }
 
 void Settings::SetForTests(const Settings& settings) { Cached() = settings; }

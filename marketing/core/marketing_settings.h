@@ -108,6 +108,9 @@ struct Settings {
   // The process's settings: loaded from the asset named kFileName on first use; null while there
   // is none (the next call tries again). The record is shared and writable for the layer.
   static Settings* Get();
+  // Loads the asset `name` as the process's record from now on (a sandbox run's own settings); false,
+  // with the record unchanged, when there is no such asset.
+  static bool UseAsset(std::string_view name);
   // Drops the cached record (tests; a new content root).
   static void ResetForTests();
   // Uses `settings` as the process's record from now on (tests, a sandbox run's own asset).

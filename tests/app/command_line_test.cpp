@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,17 @@ TEST(CommandLine, LogLevelNames) {
   EXPECT_EQ(ParseLogLevel(""), std::nullopt);
 }
 
+// Runs a shell command; its exit code (-1 when it did not exit) and what it printed.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, output};
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
 // The executable itself: a name on the command line that does not exist is one line on stderr and
 // exit code 2, before anything is loaded.
 TEST(GameExecutable, MissingFilesAndFoldersAreUsageErrors) {
@@ -203,13 +216,8 @@ TEST(GameExecutable, MissingFilesAndFoldersAreUsageErrors) {
   for (const Case& c : cases) {
     const std::string command =
         game + " --log-level error --data " + data.Path().string() + " " + c.args + " 2>&1 >/dev/null";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args << " exited with " << status;
+    const auto [status, output] = RunCommand(command);
+    EXPECT_EQ(status, 2) << c.args;
     EXPECT_EQ(output, c.line + "\n") << c.args;
   }
 }
@@ -226,19 +234,61 @@ TEST(GameExecutable, APausedRunThatQuitsStillWritesItsReport) {
                               " --headless --seed 1 --log-level error --data " + data.Path().string() +
                               " --pause-at 1 --resume-at 2 --input-script " + script.string() + " --report " +
                               report.string() + " 2>&1";
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+  const auto [status, output] = RunCommand(command);
+  EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(output, "");
   std::ifstream in(report);
   const auto json = nlohmann::json::parse(in, nullptr, false);
   ASSERT_TRUE(json.is_object()) << "no report";
   EXPECT_EQ(json.value("frames", 0), 120) << "180 frames of the run, 60 of them paused";
   EXPECT_NEAR(json.value("game_time_s", 0.0), 2.0, 1e-6);
+}
+
+// A start at log level info says the marketing layer is up, in the layer's own line form; at the
+// release console's level it says nothing.
+TEST(GameExecutable, AStartSaysTheMarketingLayerIsCreated) {
+  testing::TempDir data;
+  const std::string run = std::string(VOWLINE_GAME_EXECUTABLE) + " --headless --frames 600 --data " +
+                          data.Path().string() + " --log-level ";
+  const auto [status, output] = RunCommand(run + "info 2>&1");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("[info] [Tidewell-INFO] [Fr:0] Marketing SDK created with Version 4.0.0. | "),
+            std::string::npos)
+      << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  EXPECT_EQ(RunCommand(run + "warning 2>&1"), std::make_pair(0, std::string()));
+}
+
+// A sandbox run of the whole game with the sandbox's settings: it plays a level, and none of the
+// settings' keys and secrets shows in a console line at any level or in the sandbox's event log.
+TEST(GameExecutable, ASandboxRunShowsNoSecretInItsLogs) {
+  testing::TempDir data;
+  const auto settingsFile = data.Path() / "sandbox.json";
+  std::ofstream(settingsFile) << R"({"review": {"delay": 0.1}})";
+  const auto [status, output] =
+      RunCommand(std::string(VOWLINE_GAME_EXECUTABLE) + " --headless --autoplay --seed 1 --log-level debug" +
+                 " --data " + data.Path().string() + " --sandbox " + settingsFile.string() + " 2>&1");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  EXPECT_NE(output.find("Marketing SDK created"), std::string::npos);
+
+  std::ifstream eventsFile(data.Path() / "sandbox-events.jsonl");
+  const std::string events((std::istreambuf_iterator<char>(eventsFile)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(events.empty()) << "the sandbox wrote no event log";
+
+  std::ifstream settingsAsset(std::string(VOWLINE_CONTENT_ROOT) + "/MarketingSettingsSandbox.json");
+  const auto sandboxSettings = nlohmann::json::parse(settingsAsset, nullptr, false);
+  ASSERT_TRUE(sandboxSettings.is_object());
+  int secrets = 0;
+  for (const auto& [name, value] : sandboxSettings["SDKConfigs"].items()) {
+    const bool secret = name.find("Key") != std::string::npos || name.find("Token") != std::string::npos;
+    if (!secret || !value.is_string() || value.get<std::string>().empty()) continue;
+    ++secrets;
+    const std::string text = value.get<std::string>();
+    EXPECT_EQ(output.find(text), std::string::npos) << name << " shows in the console";
+    EXPECT_EQ(events.find(text), std::string::npos) << name << " shows in the sandbox log";
+  }
+  EXPECT_GE(secrets, 3) << "the sandbox settings carry made-up keys to look for";
 }
 
 TEST(CommandLine, HelpMentionsEveryFlag) {
@@ -249,7 +299,8 @@ TEST(CommandLine, HelpMentionsEveryFlag) {
         "--version",      "--size",      "--screenshot",    "--at-frame",      "--input-script",
         "--build-levels", "--autoplay",  "--levels",        "--mode",          "--bot",
         "--every-level",  "--at-time",   "--level",         "--log-level",     "VOWLINE_LOG_LEVEL",
-        "--pause-at",     "--resume-at", "--focus-loss-at", "--focus-gain-at", "--quit-at"}) {
+        "--pause-at",     "--resume-at", "--focus-loss-at", "--focus-gain-at", "--quit-at",
+        "--sandbox"}) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   // Every key a headless report carries.
