@@ -1,5 +1,6 @@
 #include "marketing/core/ad_manager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "marketing/core/marketing_platforms.h"
@@ -28,6 +29,7 @@ AdManager::~AdManager() = default;
 void AdManager::Subscribe() {
   AdPlatformBase& p = *adPlatform;
   const auto pid = [this] { return adPlatform->PlatformID(); };
+  p.OnInitializeFinished.Subscribe(this, &AdManager::AdPlatform_OnInitializeFinished);
   p.OnBannerLoadRequest.Subscribe(
       [this, pid](std::string unit) { OnBannerLoadRequested.Raise(pid(), unit); });
   p.OnBannerLoaded.Subscribe(this, &AdManager::AdPlatform_OnBannerLoaded);
@@ -93,6 +95,12 @@ void AdManager::SetInterstitialCooldown(float seconds) {
 
 void AdManager::ResetInterstitialCooldown() { _interstitialLastShowTime = engine::Time::unscaledTime(); }
 
+bool AdManager::IsInterstitialCooldownFinished() const {
+  return InterstitialCooldownLeft() <= 0.0f || Settings->DiscardInterstitialCooldown;
+}
+
+float AdManager::RetryDelay(int attempt) { return static_cast<float>(1 << std::clamp(attempt, 0, 6)); }
+
 void AdManager::LoadBanner() {
   SDKLog::Info("Loading banner ad.");
   if (adPlatform) adPlatform->LoadBanner();
@@ -116,17 +124,30 @@ void AdManager::LoadInterstitial() {
 }
 
 bool AdManager::IsInterstitialAvailable() const {
-  return adPlatform && adPlatform->IsInterstitialAvailable();
+  return IsInterstitialCooldownFinished() && adPlatform && adPlatform->IsInterstitialAvailable();
 }
 
 void AdManager::ShowInterstitial(std::function<void()> completeCallback) {
+  if (!IsInterstitialCooldownFinished()) {
+    SDKLog::Info("Interstitial cooldown not finished. " + NumberText(InterstitialCooldownLeft()) +
+                 " seconds remaining.");
+    if (completeCallback) completeCallback();
+    return;
+  }
+  if (_isInterstitialShowing) {
+    // The open ad's callback stays with it; this request ends here.
+    SDKLog::Warning("Interstitial ad already showing.");
+    if (completeCallback) completeCallback();
+    return;
+  }
   SDKLog::Info("Showing interstitial ad.");
   _interstitialCompleteCallback = std::move(completeCallback);
-  if (adPlatform) {
-    adPlatform->ShowInterstitial();
-  } else {
+  if (!adPlatform) {
     CompleteInterstitial();
+    return;
   }
+  _isInterstitialShowing = true;
+  adPlatform->ShowInterstitial();
 }
 
 void AdManager::LoadRewarded() {
@@ -137,14 +158,21 @@ void AdManager::LoadRewarded() {
 bool AdManager::IsRewardedAvailable() const { return adPlatform && adPlatform->IsRewardedAvailable(); }
 
 void AdManager::ShowRewarded(std::function<void(bool)> completeCallback, const std::string& origin) {
+  if (_isRewardedShowing) {
+    // The open ad keeps its callback and its origin; this request ends here.
+    SDKLog::Warning("Rewarded ad already showing.");
+    if (completeCallback) completeCallback(false);
+    return;
+  }
   SDKLog::Info("Showing rewarded ad.");
   _rewardedCompleteCallback = std::move(completeCallback);
   _rewardedOrigin = origin;
-  if (adPlatform) {
-    adPlatform->ShowRewarded();
-  } else {
+  if (!adPlatform) {
     CompleteRewarded(false);
+    return;
   }
+  _isRewardedShowing = true;
+  adPlatform->ShowRewarded();
 }
 
 void AdManager::SetUserId(const std::string& userId) {
@@ -155,41 +183,85 @@ void AdManager::ShowDebugger() {
   if (adPlatform) adPlatform->ShowDebugger();
 }
 
+void AdManager::AdPlatform_OnInitializeFinished() {
+  LoadBanner();
+  LoadInterstitial();
+  LoadRewarded();
+}
+
 void AdManager::AdPlatform_OnBannerLoaded(const std::string& unit, bool success) {
-  if (success) OnBannerLoaded.Raise(PlatformID(), unit);
+  if (!success) return;
+  OnBannerLoaded.Raise(PlatformID(), unit);
+  if (Settings->IsAutoShowBanner) ShowBanner();
 }
 
 void AdManager::AdPlatform_OnInterstitialLoaded(const std::string& unit, bool success) {
-  if (success) OnInterstitialLoaded.Raise(PlatformID(), unit);
+  if (success) {
+    _interstitialRetryAttempt = 0;
+    OnInterstitialLoaded.Raise(PlatformID(), unit);
+    return;
+  }
+  ++_interstitialRetryAttempt;
+  const float delay = RetryDelay(_interstitialRetryAttempt);
+  SDKLog::Warning("Retrying interstitial load in " + NumberText(delay) + " seconds. Retry attempt no " +
+                  std::to_string(_interstitialRetryAttempt) + ".");
+  HostComponent->StartRoutine(RetryLoad(AdType::Interstitial, delay, _alive));
 }
 
 void AdManager::AdPlatform_OnInterstitialMissedOpportunity(const std::string& unit) {
+  _isInterstitialShowing = false;
   CompleteInterstitial();
   OnInterstitialShowFailed.Raise(PlatformID(), unit, AdFailReason::NotReady);
 }
 
 void AdManager::AdPlatform_OnInterstitialClosed(const std::string& unit, bool success) {
   _interstitialLastShowTime = engine::Time::unscaledTime();
+  _isInterstitialShowing = false;
   CompleteInterstitial();
   if (!success) OnInterstitialShowFailed.Raise(PlatformID(), unit, AdFailReason::DisplayFailed);
+  LoadInterstitial();
 }
 
 void AdManager::AdPlatform_OnRewardedLoaded(const std::string& unit, bool success) {
-  if (success) OnRewardedLoaded.Raise(PlatformID(), unit);
+  if (success) {
+    _rewardedRetryAttempt = 0;
+    OnRewardedLoaded.Raise(PlatformID(), unit);
+    return;
+  }
+  ++_rewardedRetryAttempt;
+  HostComponent->StartRoutine(RetryLoad(AdType::Rewarded, RetryDelay(_rewardedRetryAttempt), _alive));
 }
 
 void AdManager::AdPlatform_OnRewardedMissedOpportunity(const std::string& unit) {
+  _isRewardedShowing = false;
+  if (Settings->ShowInfoForUnavailableRewarded) ShowUserMessage(kNoAdsMessage);
+  const std::string origin = _rewardedOrigin;
   CompleteRewarded(false);
-  OnRewardedShowFailed.Raise(PlatformID(), unit, _rewardedOrigin, AdFailReason::NotReady);
+  OnRewardedShowFailed.Raise(PlatformID(), unit, origin, AdFailReason::NotReady);
 }
 
 void AdManager::AdPlatform_OnRewardedClosed(const std::string& unit, bool success, bool rewardEarned) {
+  _isRewardedShowing = false;
+  const bool rewarded = success && rewardEarned;
+  // The cooldown restarts before the game hears of the close, so a callback that asks for an
+  // interstitial straight away meets it.
+  if (rewarded) _interstitialLastShowTime = engine::Time::unscaledTime();
+  // The callback may start the next rewarded ad, which brings its own origin.
+  const std::string origin = _rewardedOrigin;
   CompleteRewarded(rewardEarned);
-  if (success && rewardEarned) {
-    _interstitialLastShowTime = engine::Time::unscaledTime();
-    OnRewardedRewardEarned.Raise(PlatformID(), unit, _rewardedOrigin);
+  if (rewarded) OnRewardedRewardEarned.Raise(PlatformID(), unit, origin);
+  if (!success) OnRewardedShowFailed.Raise(PlatformID(), unit, origin, AdFailReason::DisplayFailed);
+  LoadRewarded();
+}
+
+engine::Routine AdManager::RetryLoad(AdType type, float delay, std::weak_ptr<bool> alive) {
+  co_await engine::WaitSeconds{delay};
+  if (alive.expired()) co_return;
+  if (type == AdType::Interstitial) {
+    LoadInterstitial();
+  } else {
+    LoadRewarded();
   }
-  if (!success) OnRewardedShowFailed.Raise(PlatformID(), unit, _rewardedOrigin, AdFailReason::DisplayFailed);
 }
 
 void AdManager::CompleteInterstitial() {

@@ -4,6 +4,17 @@
 // and re-raises every adapter event with the adapter's platform id first, which the bootstrap
 // forwards to analytics and attribution. Every show request ends in exactly one invocation of the
 // game's callback.
+//
+// Once the adapter is ready the manager loads all three formats and keeps the interstitial and the
+// rewarded ad loaded: every close reloads, and a failed load is tried again after 2, 4, 8 ... 64
+// seconds of game time (64 for every further failure; a success starts the sequence over). A failed
+// banner load is left to the adapter. Interstitials wait out a cooldown of unscaled time that
+// restarts whenever an interstitial closes or a rewarded ad closes with its reward.
+//
+// One ad of a format at a time: while an interstitial (or a rewarded ad) is open, a further request
+// for the same format is refused at once (its callback runs at once, a rewarded one with false) and
+// the open ad keeps its own callback. The manager never touches the time scale; screens that cover
+// the game take a time scale hold (see engine::Time::HoldTimeScale) and release it when they close.
 
 #include <functional>
 #include <memory>
@@ -12,6 +23,7 @@
 #include "marketing/core/ad_platform_base.h"
 #include "marketing/core/manager_apis.h"
 #include "marketing/core/manager_base.h"
+#include "platform/engine/routine.h"
 
 namespace vowline::marketing {
 
@@ -19,6 +31,8 @@ class AdManager : public ManagerBase, public AdManagerApi {
  public:
   AdManager(engine::Component& hostComponent, marketing::Settings& settings);
   ~AdManager() override;
+
+  static constexpr const char* kNoAdsMessage = "No ads available yet";
 
   // (platform id, ad unit id, ...)
   engine::Event<std::string, std::string> OnBannerLoadRequested, OnBannerLoaded, OnBannerShowed,
@@ -51,23 +65,35 @@ class AdManager : public ManagerBase, public AdManagerApi {
   float InterstitialCooldownLeft() const;
   // Seconds of unscaled time; a negative value is refused and the cooldown kept.
   void SetInterstitialCooldown(float seconds);
+  // A full cooldown from now.
   void ResetInterstitialCooldown();
+  // True once the cooldown has run out, or always with the settings' DiscardInterstitialCooldown.
+  bool IsInterstitialCooldownFinished() const;
 
   void LoadBanner();
   void ShowBanner() override;
   void HideBanner();
   float GetBannerHeight() const;
   void LoadInterstitial();
+  // The cooldown has finished and the adapter has an interstitial ready.
   bool IsInterstitialAvailable() const;
+  // Refused at once (the callback runs before the call returns, no event) during the cooldown and
+  // while an interstitial is open.
   void ShowInterstitial(std::function<void()> completeCallback) override;
   void LoadRewarded();
+  // The adapter's answer; no cooldown applies to rewarded ads.
   bool IsRewardedAvailable() const;
+  // `completeCallback` hears whether the reward was earned; refused with false at once while a
+  // rewarded ad is open.
   void ShowRewarded(std::function<void(bool)> completeCallback, const std::string& origin);
+  // The waits before the next interstitial and rewarded loads after consecutive failures.
+  static float RetryDelay(int attempt);
   void SetUserId(const std::string& userId);
   void ShowDebugger();
 
  private:
   void Subscribe();
+  void AdPlatform_OnInitializeFinished();
   void AdPlatform_OnBannerLoaded(const std::string& unit, bool success);
   void AdPlatform_OnInterstitialLoaded(const std::string& unit, bool success);
   void AdPlatform_OnInterstitialMissedOpportunity(const std::string& unit);
@@ -79,6 +105,8 @@ class AdManager : public ManagerBase, public AdManagerApi {
   // keeps the new one.
   void CompleteInterstitial();
   void CompleteRewarded(bool rewarded);
+  // Loads the format again after `delay` seconds of game time, on the host component.
+  engine::Routine RetryLoad(AdType type, float delay, std::weak_ptr<bool> alive);
 
   std::unique_ptr<AdPlatformBase> adPlatform;
   bool _isDummy = false;
@@ -89,6 +117,12 @@ class AdManager : public ManagerBase, public AdManagerApi {
   std::function<void()> _interstitialCompleteCallback;
   std::function<void(bool)> _rewardedCompleteCallback;
   std::string _rewardedOrigin;
+  // Whether an ad of the format was handed to the adapter and has not yet been reported closed or
+  // missed.
+  bool _isInterstitialShowing = false;
+  bool _isRewardedShowing = false;
+  // Retry routines outlive the manager on the host; they check this before touching it.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace vowline::marketing

@@ -15,8 +15,9 @@ void DummyInterstitialAd::Awake() {
 
 void DummyInterstitialAd::OnDestroy() {
   if (engine::Button* button = closeButton.Get()) button->onClick.UnsubscribeOwner(this);
-  // A panel destroyed while open must not leave the game stopped.
+  // A panel destroyed while open must neither leave the game stopped nor the show unanswered.
   if (std::exchange(_isHolding, false)) engine::Time::ReleaseTimeScale();
+  if (auto callback = std::exchange(_closeCallback, {})) callback();
 }
 
 void DummyInterstitialAd::ShowAd(std::function<void()> closeCallback) {

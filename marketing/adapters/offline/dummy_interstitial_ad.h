@@ -2,7 +2,7 @@
 // The offline ad adapter's interstitial: a full-screen panel with a close button. While it is open
 // game time stands still (a time scale hold); closing releases the hold, so the game runs on at the
 // scale it had before, or at the one it set while the panel was open. The close button hides the
-// panel and then runs the callback given to ShowAd, once.
+// panel and then runs the callback given to ShowAd, once; a panel destroyed while open runs it too.
 
 #include <functional>
 

@@ -18,7 +18,9 @@ void DummyRewardedAd::Awake() {
 void DummyRewardedAd::OnDestroy() {
   if (engine::Button* button = closeButton.Get()) button->onClick.UnsubscribeOwner(this);
   if (engine::Button* button = claimButton.Get()) button->onClick.UnsubscribeOwner(this);
+  // Destroyed while open: closed without the reward.
   if (std::exchange(_isHolding, false)) engine::Time::ReleaseTimeScale();
+  if (auto callback = std::exchange(_closeCallback, {})) callback(false);
 }
 
 void DummyRewardedAd::ShowAd(std::function<void(bool)> closeCallback) {

@@ -1,7 +1,7 @@
 #pragma once
 // The offline ad adapter's rewarded ad: as the interstitial panel (game time stands still while it
 // is open), with two ways out: the claim button grants the reward, the close button does not. The
-// callback given to ShowAd hears which, once.
+// callback given to ShowAd hears which, once (destroyed while open: no reward).
 
 #include <functional>
 

@@ -27,6 +27,7 @@ class DummyAdPlatformTest : public OfflineTest {
     settings.ShowDummyAds = showDummyAds;
     manager = std::make_unique<AdManager>(Host(), settings);
     manager->Initialize(true, false, {});
+    manager->SetInterstitialCooldown(0.0f);  // these tests are about the screens, not the cooldown
     platform = static_cast<DummyAdPlatform*>(manager->Platform());
   }
   void ShowInterstitial() {
@@ -164,6 +165,78 @@ TEST_F(DummyAdPlatformTest, BannerHeightFollowsDensitySafeAreaAndTabletSize) {
     engine::Screen::Set(c.width, c.height, c.dpi);
     engine::Screen::SetSafeArea({0.0f, c.safeBottom, float(c.width), float(c.height) - c.safeBottom});
     EXPECT_FLOAT_EQ(manager->GetBannerHeight(), c.expected);
+  }
+}
+
+// Whatever ends the ad (its screen closed, a request refused while it is open, the application
+// paused and resumed, the screen destroyed under it), the game gets back the scale it had or set.
+TEST_F(DummyAdPlatformTest, EveryWayOutOfAnAdGivesTheGameItsOwnTimeScaleBack) {
+  enum class End { CloseAfterARefusedRequest, CloseAfterAPause, DestroyTheScreen };
+  struct Case {
+    const char* name;
+    End end;
+    int interstitialCallbacks;  // the refused request's included
+  };
+  const Case cases[] = {
+      {"closed after a refused second request", End::CloseAfterARefusedRequest, 2},
+      {"closed after a pause of the application", End::CloseAfterAPause, 1},
+      {"screen destroyed while open", End::DestroyTheScreen, 1},
+  };
+  for (const bool rewarded : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (rewarded ? ", rewarded" : ", interstitial"));
+      Start(true);
+      interstitialDone = 0;
+      std::vector<bool> rewards;
+      Time::SetTimeScale(0.5f);
+      if (rewarded) {
+        manager->ShowRewarded([&](bool r) { rewards.push_back(r); }, "shop");
+      } else {
+        ShowInterstitial();
+      }
+      EXPECT_EQ(Time::timeScale(), 0.0f);
+      Time::SetTimeScale(0.75f);  // the game's own change while the ad is open
+      engine::Component* screen = rewarded ? static_cast<engine::Component*>(platform->RewardedAd())
+                                           : static_cast<engine::Component*>(platform->InterstitialAd());
+      const auto close = [&] {
+        if (rewarded) {
+          platform->RewardedAd()->closeButton->Click();
+        } else {
+          platform->InterstitialAd()->closeButton->Click();
+        }
+      };
+      switch (c.end) {
+        case End::CloseAfterARefusedRequest:
+          if (rewarded) {
+            manager->ShowRewarded({}, "again");
+          } else {
+            ShowInterstitial();
+          }
+          close();
+          break;
+        case End::CloseAfterAPause:
+          World().SendApplicationPause(true);
+          manager->ApplicationPaused(true);
+          Step(5);
+          World().SendApplicationPause(false);
+          manager->ApplicationPaused(false);
+          EXPECT_EQ(Time::timeScale(), 0.0f);  // still covered by the ad
+          close();
+          break;
+        case End::DestroyTheScreen:
+          World().DestroyImmediate(screen->GetObject());
+          break;
+      }
+      EXPECT_EQ(Time::timeScale(), 0.75f);
+      EXPECT_FALSE(Time::IsTimeScaleHeld());
+      // The request made while the ad was open ended at once; the ad itself ends exactly once.
+      if (rewarded) {
+        EXPECT_EQ(rewards, std::vector<bool>{false});
+      } else {
+        EXPECT_EQ(interstitialDone, c.interstitialCallbacks);
+      }
+      manager.reset();
+    }
   }
 }
 
