@@ -6,6 +6,7 @@
 #include "game/flow/flow_types.h"
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
+#include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
 #include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
 #include "marketing/core/marketing_types.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
   marketing::RegisterMarketingRemoteConfigs();
   marketing::RegisterNotificationRemoteConfigs();
   marketing::RegisterOfflinePlatforms();
+  marketing::RegisterApplovinMaxPlatforms();
   marketing::RegisterMarketingTypes();
 }
 

@@ -254,8 +254,8 @@ int main(int argc, char** argv) {
     vowline::app::WorldServices services(world, optionsPanel, !headless);
     std::unique_ptr<vowline::app::SandboxRun> sandbox;
     if (options.sandbox) {
-      sandbox = std::make_unique<vowline::app::SandboxRun>(world, options.sandboxFile,
-                                                           engine::Application::persistentDataPath());
+      sandbox = std::make_unique<vowline::app::SandboxRun>(
+          world, options.sandboxFile, engine::Application::persistentDataPath(), !headless);
     }
     if (!headless && options.debugLines) services.Render().SetLinesShown(true);
     vowline::backends::SdlApp window;

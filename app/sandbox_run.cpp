@@ -23,9 +23,10 @@ class SandboxRun::Factory : public marketing::MarketingManagerFactory {
 };
 
 SandboxRun::SandboxRun(engine::World& world, const std::filesystem::path& settingsFile,
-                       const std::filesystem::path& dataFolder)
+                       const std::filesystem::path& dataFolder, bool window)
     : _world(world) {
   services::SandboxOptions options;
+  options.window = window;
   options.settingsFile = settingsFile;
   options.dataFolder = dataFolder;
   _sandbox = std::make_unique<services::SandboxServices>(world, options);

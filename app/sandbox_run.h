@@ -24,8 +24,9 @@ class SandboxRun {
  public:
   static constexpr const char* kSettingsAsset = "MarketingSettingsSandbox";
 
+  // `window`: the run has a window, so the sandbox may show its own ad screens.
   SandboxRun(engine::World& world, const std::filesystem::path& settingsFile,
-             const std::filesystem::path& dataFolder);
+             const std::filesystem::path& dataFolder, bool window = false);
   ~SandboxRun();
   SandboxRun(const SandboxRun&) = delete;
   SandboxRun& operator=(const SandboxRun&) = delete;

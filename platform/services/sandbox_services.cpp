@@ -14,7 +14,8 @@ SandboxServices::SandboxServices(engine::World& world, const SandboxOptions& opt
   using applovin::SandboxMaxClient;
   using firebase::SandboxFirebaseApp, firebase::SandboxFirebaseAnalytics, firebase::SandboxRemoteConfig,
       firebase::SandboxMessaging;
-  _applovinMax = std::make_unique<SandboxMaxClient>(*_runtime, settings.Section(SandboxMaxClient::kService));
+  _applovinMax = std::make_unique<SandboxMaxClient>(*_runtime, settings.Section(SandboxMaxClient::kService),
+                                                    options.window);
   _firebase = std::make_unique<SandboxFirebaseApp>(*_runtime, settings.Section(SandboxFirebaseApp::kService));
   settings.Section(SandboxFirebaseAnalytics::kService);  // a service with no keys: known, and empty
   _firebaseAnalytics = std::make_unique<SandboxFirebaseAnalytics>(*_runtime);

@@ -37,6 +37,8 @@ struct SandboxOptions {
   std::filesystem::path dataFolder;
   // Fixes the services' wall clock at start (tests); by default the system's.
   std::optional<sandbox::WallClock::time_point> clockStart;
+  // The run has a window: the clients may draw their own screens (the MAX client's ads).
+  bool window = false;
 };
 
 class SandboxServices {

@@ -291,6 +291,42 @@ TEST(GameExecutable, ASandboxRunShowsNoSecretInItsLogs) {
   EXPECT_GE(secrets, 3) << "the sandbox settings carry made-up keys to look for";
 }
 
+// Two levels played by the bot against a sandbox that fills every ad request: the game's
+// interstitials go through the mediation adapter to the sandbox's client, which shows them, and the
+// run ends well with no error line.
+TEST(GameExecutable, ASandboxRunShowsInterstitialsThroughTheMediationAdapter) {
+  testing::TempDir data;
+  const auto settingsFile = data.Path() / "sandbox.json";
+  std::ofstream(settingsFile) << R"({"applovinMax": {"banner": {"fillRate": 1},
+      "interstitial": {"fillRate": 1}, "rewarded": {"fillRate": 1}}})";
+  const auto [status, output] =
+      RunCommand(std::string(VOWLINE_GAME_EXECUTABLE) +
+                 " --headless --autoplay --levels 2 --seed 1 --log-level info --data " +
+                 data.Path().string() + " --sandbox " + settingsFile.string() + " 2>&1");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  EXPECT_NE(output.find("Applovin Max, SDK initialized."), std::string::npos) << output;
+
+  std::ifstream eventsFile(data.Path() / "sandbox-events.jsonl");
+  int shows = 0, displayed = 0, hidden = 0;
+  for (std::string text; std::getline(eventsFile, text);) {
+    const auto line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object() || line.value("service", "") != "applovinMax" ||
+        line.value("op", "") != "ShowInterstitial")
+      continue;
+    if (!line.contains("result")) {
+      ++shows;
+      continue;
+    }
+    const std::string event = line["result"].value("event", "");
+    displayed += event == "Displayed";
+    hidden += event == "Hidden";
+  }
+  EXPECT_GE(shows, 1) << "no interstitial was asked of the sandbox";
+  EXPECT_EQ(displayed, shows);
+  EXPECT_EQ(hidden, shows);
+}
+
 TEST(CommandLine, HelpMentionsEveryFlag) {
   const std::string usage = UsageText();
   for (const char* flag :

@@ -21,8 +21,10 @@ SandboxJson ErrorResult(std::string_view event, const MaxErrorInfo& error) {
 
 }  // namespace
 
-SandboxMaxClient::SandboxMaxClient(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings)
+SandboxMaxClient::SandboxMaxClient(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings,
+                                   bool window)
     : SandboxClient(runtime, kService),
+      _screens(settings.Bool("screens", true) && window),
       _initDelay(settings.Seconds("delay", sandbox::kDefaultDelay)),
       _ready(settings.Bool("ready", true)),
       _configuration{settings.Enum("consentDialogState", ConsentDialogState::DoesNotApply),
@@ -31,6 +33,13 @@ SandboxMaxClient::SandboxMaxClient(sandbox::SandboxRuntime& runtime, sandbox::Sa
       _banner(ReadFormat(settings.Section("banner"), Format::Banner)),
       _interstitial(ReadFormat(settings.Section("interstitial"), Format::Interstitial)),
       _rewarded(ReadFormat(settings.Section("rewarded"), Format::Rewarded)) {}
+
+SandboxMaxClient::~SandboxMaxClient() {
+  // The screens belong to the world, which may outlive the client.
+  for (engine::Ref<SandboxAdScreen>* screen : {&_interstitialScreen, &_rewardedScreen}) {
+    if (SandboxAdScreen* open = screen->Get()) open->Forget();
+  }
+}
 
 SandboxMaxClient::FormatSettings SandboxMaxClient::ReadFormat(sandbox::SandboxSection section,
                                                               Format format) {
@@ -286,22 +295,40 @@ void SandboxMaxClient::Show(Format format, std::string_view op, std::string_view
       RecordResult(op, UnitArgs(id), SandboxJson{{"event", "Clicked"}});
       events.clicked->Raise(id, info);
     }
-    Later(settings.watchSeconds, [this, format, op, id] {
-      const FormatSettings& shown = SettingsOf(format);
-      const MaxAdInfo closed = InfoFor(format, id);
-      if (format == Format::Rewarded && shown.rewardEarned) {
-        RecordResult(
-            op, UnitArgs(id),
-            SandboxJson{
-                {"event", "RewardReceived"}, {"label", shown.reward.label}, {"amount", shown.reward.amount}});
-        OnRewardedReceivedReward.Raise(id, shown.reward, closed);
-      }
-      UnitOf(format, id).state = AdState::None;
-      --_fullScreenShowing;
-      RecordResult(op, UnitArgs(id), SandboxJson{{"event", "Hidden"}});
-      EventsOf(format).hidden->Raise(id, closed);
-    });
+    if (SandboxAdScreen* screen = _screens ? ScreenOf(format) : nullptr) {
+      screen->Open(settings.watchSeconds, [this, format, op, id](bool watchedToEnd) {
+        if (!watchedToEnd) RecordResult(op, UnitArgs(id), SandboxJson{{"event", "ClosedEarly"}});
+        Close(format, op, id, watchedToEnd);
+      });
+      return;
+    }
+    Later(settings.watchSeconds, [this, format, op, id] { Close(format, op, id, true); });
   });
+}
+
+SandboxAdScreen* SandboxMaxClient::ScreenOf(Format format) {
+  engine::Ref<SandboxAdScreen>& screen = format == Format::Rewarded ? _rewardedScreen : _interstitialScreen;
+  if (!screen) {
+    const char* title = format == Format::Rewarded ? "Sandbox rewarded ad" : "Sandbox interstitial ad";
+    screen = engine::Ref<SandboxAdScreen>(&SandboxAdScreen::Create(Runtime().World(), title));
+  }
+  return screen.Get();
+}
+
+void SandboxMaxClient::Close(Format format, std::string_view op, const std::string& id, bool watchedToEnd) {
+  const FormatSettings& shown = SettingsOf(format);
+  const MaxAdInfo closed = InfoFor(format, id);
+  if (format == Format::Rewarded && shown.rewardEarned && watchedToEnd) {
+    RecordResult(
+        op, UnitArgs(id),
+        SandboxJson{
+            {"event", "RewardReceived"}, {"label", shown.reward.label}, {"amount", shown.reward.amount}});
+    OnRewardedReceivedReward.Raise(id, shown.reward, closed);
+  }
+  UnitOf(format, id).state = AdState::None;
+  --_fullScreenShowing;
+  RecordResult(op, UnitArgs(id), SandboxJson{{"event", "Hidden"}});
+  EventsOf(format).hidden->Raise(id, closed);
 }
 
 }  // namespace vowline::services::applovin

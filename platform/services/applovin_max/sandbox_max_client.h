@@ -9,6 +9,11 @@
 //   ready [true]               false: the SDK never reports initialised
 //   consentDialogState ["DoesNotApply"], countryCode ["US"]   the SDK configuration's answer
 //   tablet [false]             the library's tablet test
+//   screens [true]             in a window, full-screen ads are the sandbox's own screens (see
+//                              SandboxAdScreen): displayed when one opens, hidden when the user closes
+//                              it, a rewarded ad closed before its countdown ends without the reward.
+//                              A run with no window never makes screens and plays each ad for
+//                              watchSeconds on its own, so headless runs and tests need no user.
 //   banner, interstitial, rewarded: per format
 //     loadDelay [0.25]         seconds from a load to its result
 //     fillRate [1]             chance that a load fills; otherwise it fails with
@@ -34,7 +39,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/engine/handle.h"
 #include "platform/services/applovin_max/max_client.h"
+#include "platform/services/applovin_max/sandbox_ad_screen.h"
 #include "platform/services/sandbox/sandbox_runtime.h"
 #include "platform/services/sandbox/sandbox_settings.h"
 
@@ -44,7 +51,9 @@ class SandboxMaxClient final : public MaxClient, public sandbox::SandboxClient {
  public:
   static constexpr std::string_view kService = "applovinMax";
 
-  SandboxMaxClient(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings);
+  // `window`: the run has a window to draw the ad screens in.
+  SandboxMaxClient(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings, bool window = false);
+  ~SandboxMaxClient();
 
   void SetSdkKey(std::string_view sdkKey) override;
   void InitializeSdk() override;
@@ -67,6 +76,13 @@ class SandboxMaxClient final : public MaxClient, public sandbox::SandboxClient {
   void ShowRewardedAd(std::string_view adUnitId) override;
 
   bool IsInitialized() const { return _initialized; }
+  // The full-screen ad screen on show, if any (screens only).
+  SandboxAdScreen* OpenScreen() const {
+    for (SandboxAdScreen* screen : {_interstitialScreen.Get(), _rewardedScreen.Get()}) {
+      if (screen && screen->IsOpen()) return screen;
+    }
+    return nullptr;
+  }
 
  private:
   enum class Format { Banner, Interstitial, Rewarded };
@@ -117,7 +133,12 @@ class SandboxMaxClient final : public MaxClient, public sandbox::SandboxClient {
   void Show(Format format, std::string_view op, std::string_view adUnitId);
   void FailShow(Format format, std::string_view op, const std::string& adUnitId, MaxErrorInfo error);
   void PayBannerImpression(const std::string& adUnitId);
+  // Ends a full-screen show: the reward (a rewarded ad watched to its end), then hidden.
+  void Close(Format format, std::string_view op, const std::string& id, bool watchedToEnd);
+  // The format's screen, made on first use.
+  SandboxAdScreen* ScreenOf(Format format);
 
+  bool _screens;
   double _initDelay;
   bool _ready;
   MaxSdkConfiguration _configuration;
@@ -131,6 +152,8 @@ class SandboxMaxClient final : public MaxClient, public sandbox::SandboxClient {
   bool _initialized = false;
   int _fullScreenShowing = 0;
   std::map<std::pair<Format, std::string>, Unit> _units;
+  engine::Ref<SandboxAdScreen> _interstitialScreen;
+  engine::Ref<SandboxAdScreen> _rewardedScreen;
 };
 
 }  // namespace vowline::services::applovin

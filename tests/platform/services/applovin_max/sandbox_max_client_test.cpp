@@ -5,6 +5,7 @@
 #include "platform/services/applovin_max/sandbox_max_client.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,47 @@ TEST_F(SandboxMaxClientTest, ABannerPaysItsImpressionOnceShown) {
   Step(15);
   EXPECT_EQ(calls, (std::vector<std::string>{"BannerLoaded ban", "BannerRevenuePaid ban 0.500000",
                                              "BannerLoaded ban", "BannerRevenuePaid ban 0.500000"}));
+}
+
+}  // namespace
+}  // namespace vowline::services::applovin
+
+namespace vowline::services::applovin {
+namespace {
+
+// In a window a full-screen ad stays up until the user closes its screen; a rewarded ad closed before
+// its countdown ends earns nothing. Without a window no screen is made.
+TEST_F(SandboxMaxClientTest, InAWindowTheUserClosesTheAdScreenAndAnEarlyCloseEarnsNoReward) {
+  for (const bool early : {true, false}) {
+    SCOPED_TRACE(early ? "closed early" : "watched to the end");
+    services.reset();
+    calls.clear();
+    std::ofstream(data.Path() / sandbox::kSandboxSettingsFile)
+        << R"({"applovinMax": {"delay": 0, "rewarded": {"loadDelay": 0, "showDelay": 0, "watchSeconds": 1}}})";
+    SandboxOptions options;
+    options.dataFolder = data.Path();
+    options.window = true;
+    services = std::make_unique<SandboxServices>(World(), options);
+    int rewards = 0, hidden = 0;
+    Max().OnRewardedReceivedReward.Subscribe(
+        [&](const std::string&, const MaxReward&, const MaxAdInfo&) { ++rewards; });
+    Max().OnRewardedHidden.Subscribe([&](const std::string&, const MaxAdInfo&) { ++hidden; });
+    Max().SetSdkKey("sdk-key");
+    Max().InitializeSdk();
+    Step(3);
+    Max().LoadRewardedAd("rew");
+    StepUntil([&] { return Max().IsRewardedAdReady("rew"); });
+    Max().ShowRewardedAd("rew");
+    StepUntil([&] { return services->ApplovinMax().OpenScreen() != nullptr; });
+    SandboxAdScreen* screen = services->ApplovinMax().OpenScreen();
+    ASSERT_NE(screen, nullptr);
+    Step(early ? 10 : 120);
+    EXPECT_EQ(hidden, 0) << "the screen waits for the user";
+    screen->Close();
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(rewards, early ? 0 : 1);
+    EXPECT_EQ(services->ApplovinMax().OpenScreen(), nullptr);
+  }
 }
 
 }  // namespace
