@@ -23,6 +23,27 @@ set(VOWLINE_PRECOMPILED_HEADERS
   <string_view> <vector>
   <boost/describe.hpp> <boost/mp11.hpp> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
 
+# The precompiled headers are built twice per build, not once per target: once for the libraries
+# (and the benchmark), once for the tests, which compile with other sanitizer flags and add
+# GoogleTest. Each is held by a small target of its own that every other target reuses it from;
+# that works because every library and every test compiles with the same shared options.
+function(_vowline_pch_host host)
+  if(TARGET ${host})
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/${host}.cpp
+       CONTENT "// Holds the precompiled headers the other targets reuse.\n")
+  add_library(${host} STATIC ${PROJECT_BINARY_DIR}/${host}.cpp)
+  target_link_libraries(${host} PRIVATE vowline_options Boost::headers glm::glm nlohmann_json::nlohmann_json)
+  set(headers ${VOWLINE_PRECOMPILED_HEADERS})
+  if(host STREQUAL "vowline_pch_test")
+    set_target_properties(${host} PROPERTIES VOWLINE_TEST ON)
+    target_link_libraries(${host} PRIVATE GTest::gtest)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  target_precompile_headers(${host} PRIVATE ${headers})
+endfunction()
+
 # vowline_precompile(<target> [TEST]): gives a target the shared precompiled headers (and
 # GoogleTest's for a test).
 function(vowline_precompile target)
@@ -30,11 +51,12 @@ function(vowline_precompile target)
     return()
   endif()
   cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
-  set(headers ${VOWLINE_PRECOMPILED_HEADERS})
+  set(host vowline_pch_library)
   if(ARG_TEST)
-    list(APPEND headers <gtest/gtest.h>)
+    set(host vowline_pch_test)
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  _vowline_pch_host(${host})
+  target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # vowline_library(<name> SOURCES ... DEPS ...): one library per source folder, named after it.
