@@ -1,6 +1,8 @@
 #include "platform/services/applovin_max/sandbox_ad_screen.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "platform/engine/object.h"
@@ -25,8 +27,9 @@ engine::Object& Element(engine::World& world, engine::Object& parent, const char
 }
 
 engine::Text& Label(engine::World& world, engine::Object& parent, const char* name, glm::vec2 min,
-                    glm::vec2 max, float size) {
+                    glm::vec2 max, float size, std::string initial = {}) {
   auto& text = Element(world, parent, name, min, max).AddComponent<engine::Text>();
+  text.text = std::move(initial);
   text.fontSize = size;
   text.color = {1, 1, 1, 1};
   text.alignment = engine::TextAnchor::MiddleCenter;
@@ -47,13 +50,13 @@ SandboxAdScreen& SandboxAdScreen::Create(engine::World& world, const std::string
   auto& backdrop = Element(world, root, "Backdrop", {0, 0}, {1, 1}).AddComponent<engine::Image>();
   backdrop.color = {0.05f, 0.05f, 0.12f, 0.96f};
   backdrop.raycastTarget = true;
-  Label(world, root, "Title", {0.1f, 0.55f}, {0.9f, 0.7f}, 72).text = title;
+  Label(world, root, "Title", {0.1f, 0.55f}, {0.9f, 0.7f}, 72, title);
   engine::Text& countdown = Label(world, root, "Countdown", {0.1f, 0.4f}, {0.9f, 0.52f}, 56);
 
   engine::Object& closeObject = Element(world, root, "CloseButton", {0.8f, 0.88f}, {0.96f, 0.97f});
   closeObject.AddComponent<engine::Image>().color = {0.85f, 0.2f, 0.35f, 1};
   auto& button = closeObject.AddComponent<engine::Button>();
-  Label(world, closeObject, "Label", {0, 0}, {1, 1}, 56).text = "X";
+  Label(world, closeObject, "Label", {0, 0}, {1, 1}, 56, std::string(1, 'X'));
 
   auto& screen = root.AddComponent<SandboxAdScreen>();
   screen._countdown = engine::Ref<engine::Text>(&countdown);
@@ -87,8 +90,14 @@ void SandboxAdScreen::Update() {
 void SandboxAdScreen::ShowCountdown() {
   engine::Text* text = _countdown.Get();
   if (!text) return;
-  text->text = _secondsLeft > 0.0 ? "Ad ends in " + std::to_string(static_cast<int>(std::ceil(_secondsLeft)))
-                                  : "Ad finished - close it";
+  // Formatted on the stack: the countdown changes every frame and must not allocate.
+  char line[48];
+  if (_secondsLeft > 0.0) {
+    std::snprintf(line, sizeof line, "Ad ends in %d", static_cast<int>(std::ceil(_secondsLeft)));
+  } else {
+    std::snprintf(line, sizeof line, "Ad finished - close it");
+  }
+  text->text = line;
 }
 
 void SandboxAdScreen::OnDestroy() {
