@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "marketing/adapters/offline/dummy_analytics_platform.h"
 #include "marketing/core/marketing_platforms.h"
 #include "tests/marketing/marketing_test.h"
 
@@ -18,12 +19,12 @@ std::string Text(const AnalyticsValue& value) {
   return std::to_string(std::get<double>(value));
 }
 
-// Records each call with its adapter's id; every fake writes into one shared log, so the order
-// across adapters shows too.
-class FakeAnalyticsPlatform : public AnalyticsPlatformBase {
+// Records each call it cares about with its adapter's id (the rest do what the offline adapter does); every
+// fake writes into one shared log, so the order across adapters shows too.
+class FakeAnalyticsPlatform : public DummyAnalyticsPlatform {
  public:
   FakeAnalyticsPlatform(engine::Component& host, marketing::Settings& settings)
-      : AnalyticsPlatformBase(host, settings) {
+      : DummyAnalyticsPlatform(host, settings) {
     PlatformID("Fake" + std::to_string(++created));
   }
   void Add(const std::string& call) { log.Add(PlatformID() + "." + call); }
@@ -47,31 +48,13 @@ class FakeAnalyticsPlatform : public AnalyticsPlatformBase {
         "," + (time ? std::to_string(*time) : "none") + "," +
         (parameters ? std::to_string(parameters->size()) : "null"));
   }
-  void LogBannerAdLoadRequestedEvent(const std::string&, const std::string&) override {}
-  void LogBannerAdLoadedEvent(const std::string&, const std::string&) override {}
   void LogBannerAdShownEvent(const std::string& pid, const std::string& unit) override {
     Add("LogBannerAdShownEvent:" + pid + "," + unit);
   }
-  void LogBannerAdClickedEvent(const std::string&, const std::string&) override {}
-  void LogBannerAdImpressionEvent(const std::string&, const std::string&, const AdInfo&) override {}
-  void LogInterstitialAdLoadRequestedEvent(const std::string&, const std::string&) override {}
-  void LogInterstitialAdLoadedEvent(const std::string&, const std::string&) override {}
-  void LogInterstitialAdShownEvent(const std::string&, const std::string&) override {}
   void LogInterstitialAdShowFailedEvent(const std::string& pid, const std::string& unit,
                                         AdFailReason r) override {
     Add("LogInterstitialAdShowFailedEvent:" + pid + "," + unit + "," + std::to_string(static_cast<int>(r)));
   }
-  void LogInterstitialAdClickedEvent(const std::string&, const std::string&) override {}
-  void LogInterstitialMissedOpportunityEvent(const std::string&, const std::string&) override {}
-  void LogInterstitialAdImpressionEvent(const std::string&, const std::string&, const AdInfo&) override {}
-  void LogRewardedAdLoadRequestedEvent(const std::string&, const std::string&) override {}
-  void LogRewardedAdLoadedEvent(const std::string&, const std::string&) override {}
-  void LogRewardedAdShownEvent(const std::string&, const std::string&, const std::string&) override {}
-  void LogRewardedAdShowFailedEvent(const std::string&, const std::string&, const std::string&,
-                                    AdFailReason) override {}
-  void LogRewardedAdRewardEarnedEvent(const std::string&, const std::string&, const std::string&) override {}
-  void LogRewardedMissedOpportunityEvent(const std::string&, const std::string&,
-                                         const std::string&) override {}
   void LogRewardedAdImpressionEvent(const std::string& pid, const std::string& unit,
                                     const std::string& origin, const AdInfo& info) override {
     Add("LogRewardedAdImpressionEvent:" + pid + "," + unit + "," + origin + "," + info.NetworkName);
