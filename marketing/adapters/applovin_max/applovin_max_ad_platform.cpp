@@ -1,7 +1,5 @@
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
 
-#include <charconv>
-#include <cmath>
 #include <exception>
 #include <string_view>
 
@@ -34,20 +32,9 @@ std::string ErrorText(std::string_view what, const services::applovin::MaxErrorI
          std::string(engine::EnumName(error.code)) + " : " + error.message;
 }
 
-// The shortest text that reads back as the same value, in plain decimals over the range revenue
-// takes (0.0005, not 5e-04), with an exponent only for the very small or very large.
-std::string RevenueNumberText(double value) {
-  const double magnitude = std::fabs(value);
-  if (value != 0.0 && (magnitude < 1e-5 || magnitude >= 1e15)) return NumberText(value);
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  return std::string(buffer, result.ptr);
-}
-
 std::string RevenueText(std::string_view format, const services::applovin::MaxAdInfo& info) {
   return "Applovin Max, " + std::string(format) +
-         " revenue paid event with revenue: " + RevenueNumberText(info.revenue) +
-         " network: " + info.networkName;
+         " revenue paid event with revenue: " + NumberText(info.revenue) + " network: " + info.networkName;
 }
 
 AdInfo ToAdInfo(const services::applovin::MaxAdInfo& info, AdType type) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "marketing/adapters/offline/dummy_att_platform.h"
 #include "marketing/core/app_group_platform_base.h"
 #include "marketing/core/att_platform_base.h"
 #include "marketing/core/gdpr_platform_base.h"
@@ -51,14 +52,10 @@ class FakeGDPRPlatform : public GDPRPlatformBase {
   int fetchCount = 0;
 };
 
-class FakeATTPlatform : public ATTPlatformBase {
+// Answers as the offline adapter does; registered under a name of its own for the tests.
+class FakeATTPlatform : public DummyATTPlatform {
  public:
-  using ATTPlatformBase::ATTPlatformBase;
-  void Initialize() override {}
-  ATTStatus GetATTStatus() override { return ATTStatus::NotAvailable; }
-  void ShowATTDialogOrGetStatus(std::function<void(ATTStatus)> onComplete) override {
-    if (onComplete) onComplete(ATTStatus::NotAvailable);
-  }
+  using DummyATTPlatform::DummyATTPlatform;
 };
 
 inline void RegisterConsentFakes() {
