@@ -90,6 +90,11 @@ void Autoplay::Bot(std::int64_t frame, backends::TouchFrameBuilder& touches) {
     if (touches.IsDown()) touches.Release();
     return;
   }
+  if (engine::Time::IsTimeScaleHeld()) {
+    // A full-screen ad covers the game: a player can only wait for it to close.
+    if (touches.IsDown()) touches.Release();
+    return;
+  }
   const float width = static_cast<float>(engine::Screen::width());
   const float height = static_cast<float>(engine::Screen::height());
   switch (_game->CurrentGameState()) {

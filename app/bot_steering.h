@@ -22,13 +22,18 @@ enum class BotStyle { Good, Bad };
 
 class BotSteering {
  public:
-  explicit BotSteering(BotStyle style) : _style(style) {}
+  explicit BotSteering(BotStyle style) : _style(style) {
+    // Room for any shipped level's items and gates, so looking ahead never grows the lists in play.
+    _items.reserve(kScratchCapacity);
+    _gates.reserve(kScratchCapacity);
+  }
 
   // The offset to aim for, or nothing when nothing lies ahead.
   std::optional<float> Target(const engine::World& world, const game::PlayerController& runner);
 
  private:
   BotStyle _style;
+  static constexpr std::size_t kScratchCapacity = 512;
   std::vector<game::SingleCollectibleItem*> _items;
   std::vector<game::GateBase*> _gates;
 };

@@ -120,11 +120,23 @@ void GameplayController::FinishGameplay(bool success, float delay, std::function
   if (GetWorld().GetService<tween::TweenRunner>()) {
     // Tied to this controller so a destroyed controller is never called back; the level being
     // rebuilt or destroyed in the meantime does not cancel the end.
+    // The level's own end passes no callback; its call then holds only what fits in place, so the
+    // frame that ends play allocates nothing.
+    if (!onFinished) {
+      tween::DelayedCall(
+          *this, delay,
+          [this, success] {
+            Log::Info("FinishGameplay delayedd ");
+            RaiseFinished(success);
+          },
+          /*realTime=*/true);
+      return;
+    }
     tween::DelayedCall(
         *this, delay,
         [this, success, onFinished = std::move(onFinished)] {
           Log::Info("FinishGameplay delayedd ");
-          if (onFinished) onFinished();
+          onFinished();
           RaiseFinished(success);
         },
         /*realTime=*/true);

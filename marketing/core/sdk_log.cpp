@@ -1,5 +1,8 @@
 #include "marketing/core/sdk_log.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
@@ -9,34 +12,54 @@ void SDKLog::SetLogLevel(marketing::LogLevel level, bool /*force: kept for calle
   _level = level;
 }
 
-std::string SDKLog::Format(std::string_view tag, std::string_view levelWord, std::string_view message) {
-  std::string line;
+namespace {
+
+void FormatInto(std::string& line, std::string_view tag, std::string_view levelWord,
+                std::string_view message) {
+  char frame[24];
+  const auto [end, error] = std::to_chars(frame, frame + sizeof frame, engine::Time::frameCount());
+  line.clear();
   line.reserve(32 + levelWord.size() + message.size() + tag.size());
   line += "[Tidewell-";
   line += levelWord;
   line += "] [Fr:";
-  line += std::to_string(engine::Time::frameCount());
+  line.append(frame, error == std::errc() ? end : frame);
   line += "] ";
   line += message;
   line += " | ";
   line += tag;
+}
+
+}  // namespace
+
+std::string SDKLog::Format(std::string_view tag, std::string_view levelWord, std::string_view message) {
+  std::string line;
+  FormatInto(line, tag, levelWord, message);
   return line;
+}
+
+std::string_view SDKLog::Line(std::string_view tag, std::string_view levelWord, std::string_view message) {
+  // One buffer for every line (the layer logs on the main thread only): once it has held the longest
+  // line so far, writing a line allocates nothing.
+  static std::string buffer;
+  FormatInto(buffer, tag, levelWord, message);
+  return buffer;
 }
 
 void SDKLog::Print(marketing::LogLevel level, std::string_view message, std::string_view tag) {
   if (!Allows(level)) return;
   switch (level) {
     case LogLevel::Debug:
-      engine::Log::Info(Format(tag, "DEBUG", message));
+      engine::Log::Info(Line(tag, "DEBUG", message));
       break;
     case LogLevel::Info:
-      engine::Log::Info(Format(tag, "INFO", message));
+      engine::Log::Info(Line(tag, "INFO", message));
       break;
     case LogLevel::Warning:
-      engine::Log::Warning(Format(tag, "WARNING", message));
+      engine::Log::Warning(Line(tag, "WARNING", message));
       break;
     case LogLevel::Error:
-      engine::Log::Error(Format(tag, "ERROR", message));
+      engine::Log::Error(Line(tag, "ERROR", message));
       break;
     case LogLevel::None:
       break;
@@ -48,7 +71,7 @@ void SDKLog::Exception(std::string_view message, std::string_view /*tag*/) {
 }
 
 void SDKLog::Editor(std::string_view message, std::string_view tag) {
-  engine::Log::Info(Format(tag, "EDITOR", message));
+  engine::Log::Info(Line(tag, "EDITOR", message));
 }
 
 std::string_view SDKLog::CallerTag(const std::source_location& at) {

@@ -8,16 +8,24 @@
 // game's. A counting sink reads the lines in place.
 
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include "app/autoplay.h"
 #include "app/composition.h"
+#include "app/sandbox_run.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_save_data.h"
+#include "marketing/core/ad_manager.h"
+#include "marketing/core/marketing_sdk.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
@@ -38,6 +46,8 @@ struct EventLines {
   int pickUps = 0;
   int gates = 0;
   int errors = 0;
+  int cooldownRefusals = 0;
+  int cooldownSet = 0;
 };
 
 class PlayAllocations : public ::testing::Test {
@@ -59,11 +69,15 @@ class PlayAllocations : public ::testing::Test {
       if (line.starts_with("Item Collected -> ")) ++lines.pickUps;
       if (line.starts_with("Passed from gate -> ")) ++lines.gates;
       if (severity >= engine::LogSeverity::Error) ++lines.errors;
+      if (line.find("Interstitial cooldown not finished.") != std::string_view::npos)
+        ++lines.cooldownRefusals;
+      if (line.find("Interstitial cooldown set to") != std::string_view::npos) ++lines.cooldownSet;
     });
   }
   ~PlayAllocations() override {
     engine::Log::RemoveSink(_sink);
     bot.reset();
+    sandbox.reset();
     input.reset();
     services.reset();
     world.reset();
@@ -78,6 +92,7 @@ class PlayAllocations : public ::testing::Test {
   std::unique_ptr<WorldServices> services;
   std::unique_ptr<backends::HeadlessInput> input;
   std::unique_ptr<Autoplay> bot;
+  std::unique_ptr<SandboxRun> sandbox;
   EventLines lines;
   std::uint64_t renderStart = 0;
   std::uint64_t renderEnd = 0;
@@ -137,6 +152,96 @@ TEST_F(PlayAllocations, PickUpAndGateFramesAllocateNothing) {
   EXPECT_TRUE(allocatingEventFrames.empty())
       << allocatingEventFrames.size() << " allocating frames, the first " << *allocatingEventFrames.begin()
       << " last " << *allocatingEventFrames.rbegin();
+}
+
+// Four levels against the service sandbox, every ad format filling: the banner is up and the
+// full-screen ads loaded through play. The interstitial after each success keeps to its cooldown,
+// here 100 s (a remote value can make it longer than a level), counted from the start and from the
+// last close: refused after the first level, shown after the second, refused after the third (the
+// fourth's success ends the run). The game stands still under the ad and runs at its own scale
+// again once it is gone; play frames allocate nothing with the ads loaded and the banner up.
+TEST_F(PlayAllocations, WithSandboxAdsTheInterstitialKeepsItsCooldownAndPlayStaysAllocationFree) {
+  const auto settingsFile = data.Path() / "sandbox.json";
+  std::ofstream(settingsFile) << R"({"applovinMax": {"banner": {"fillRate": 1},
+      "interstitial": {"fillRate": 1}, "rewarded": {"fillRate": 1}}})";
+  sandbox = std::make_unique<SandboxRun>(*world, settingsFile, data.Path());
+  AutoplaySettings play;
+  play.levels = 4;
+  bot = std::make_unique<Autoplay>(*world, *input, play);
+  game::LevelSaveData::SetLevel(1);
+  services->BeforeFirstSceneLoad();
+  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+  ASSERT_TRUE(scene);
+  ASSERT_NE(world->Instantiate(*scene), nullptr);
+
+  const auto playing = [] {
+    const auto* game = game::GameManager::Instance();
+    return game && game->CurrentGameState() == game::GameState::Gameplay;
+  };
+  std::vector<std::int64_t> allocatingPlayFrames;
+  int playFrames = 0;
+  int heldFrames = 0;
+  int holds = 0;
+  bool wasHeld = false;
+  bool wasPlaying = false;
+  bool cooldownRaised = false;
+  std::vector<float> scalesWithoutAd;
+  std::uint64_t before = 0;
+  backends::HeadlessLoopSettings settings;
+  settings.step = 1.0 / 30.0;
+  settings.maxFrames = 30 * 60 * 8;
+  backends::RunHeadless(*world, settings, [&] {
+    if (!cooldownRaised && lines.cooldownSet > 0) {
+      // What a remote value of 100 would do once loading ends.
+      marketing::MarketingSDK::Instance()->AdManagerInstance()->SetInterstitialCooldown(100.0f);
+      cooldownRaised = true;
+    }
+    const bool held = engine::Time::IsTimeScaleHeld();
+    holds += held && !wasHeld;
+    heldFrames += held;
+    if (!held && engine::Time::timeScale() != 1.0f) scalesWithoutAd.push_back(engine::Time::timeScale());
+    wasHeld = held;
+    if (wasPlaying && playing()) {
+      ++playFrames;
+      const std::uint64_t game = (renderStart - before) + (engine::HeapAllocationCount() - renderEnd);
+      if (game != 0) allocatingPlayFrames.push_back(engine::Time::frameCount());
+    }
+    wasPlaying = playing();
+    before = engine::HeapAllocationCount();
+    return false;
+  });
+
+  ASSERT_TRUE(bot->Done()) << "the levels did not end";
+  EXPECT_EQ(lines.errors, 0);
+  ASSERT_TRUE(cooldownRaised);
+
+  // The sandbox's record of the interstitials it was asked for and what became of each.
+  int shows = 0, displayed = 0, hidden = 0;
+  std::ifstream eventsFile(data.Path() / "sandbox-events.jsonl");
+  for (std::string text; std::getline(eventsFile, text);) {
+    const auto line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object() || line.value("op", "") != "ShowInterstitial") continue;
+    if (!line.contains("result")) {
+      ++shows;
+      continue;
+    }
+    const std::string event = line["result"].value("event", "");
+    displayed += event == "Displayed";
+    hidden += event == "Hidden";
+  }
+  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(displayed, 1);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_EQ(lines.cooldownRefusals, 2);
+  EXPECT_EQ(holds, 1) << "the game should stand still under the displayed interstitial";
+  EXPECT_GE(heldFrames, 25);  // the ad's second on screen, at 30 frames a second
+  EXPECT_TRUE(scalesWithoutAd.empty()) << "time scale " << scalesWithoutAd.front() << " with no ad open";
+  EXPECT_FALSE(engine::Time::IsTimeScaleHeld());
+
+  EXPECT_GT(playFrames, 4 * 1000);
+  EXPECT_TRUE(allocatingPlayFrames.empty())
+      << allocatingPlayFrames.size() << " of " << playFrames << " play frames allocate, the first "
+      << allocatingPlayFrames.front();
 }
 
 }  // namespace

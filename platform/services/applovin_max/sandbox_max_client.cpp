@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/field_codec.h"
+#include "platform/engine/time.h"
 
 namespace vowline::services::applovin {
 namespace {
@@ -39,6 +40,7 @@ SandboxMaxClient::~SandboxMaxClient() {
   for (engine::Ref<SandboxAdScreen>* screen : {&_interstitialScreen, &_rewardedScreen}) {
     if (SandboxAdScreen* open = screen->Get()) open->Forget();
   }
+  for (; _timeScaleHolds > 0; --_timeScaleHolds) engine::Time::ReleaseTimeScale();
 }
 
 SandboxMaxClient::FormatSettings SandboxMaxClient::ReadFormat(sandbox::SandboxSection section,
@@ -286,6 +288,8 @@ void SandboxMaxClient::Show(Format format, std::string_view op, std::string_view
     const FormatEvents events = EventsOf(format);
     const MaxAdInfo info = InfoFor(format, id);
     RecordResult(op, UnitArgs(id), SandboxJson{{"event", "Displayed"}});
+    ++_timeScaleHolds;
+    engine::Time::HoldTimeScale();
     events.displayed->Raise(id, info);
     RecordResult(
         op, UnitArgs(id),
@@ -327,6 +331,10 @@ void SandboxMaxClient::Close(Format format, std::string_view op, const std::stri
   }
   UnitOf(format, id).state = AdState::None;
   --_fullScreenShowing;
+  if (_timeScaleHolds > 0) {
+    --_timeScaleHolds;
+    engine::Time::ReleaseTimeScale();
+  }
   RecordResult(op, UnitArgs(id), SandboxJson{{"event", "Hidden"}});
   EventsOf(format).hidden->Raise(id, closed);
 }

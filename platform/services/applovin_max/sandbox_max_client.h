@@ -33,6 +33,10 @@
 // load while the unit is loading, ready or showing is ignored, as the service does; a new banner
 // creation replaces the one loading. A show with no ready ad fails with AdNotReady, a show while
 // another full-screen ad is on screen with AdAlreadyShowing.
+//
+// A displayed full-screen ad covers the game as the service's own does: from displayed to hidden the
+// client holds the engine's time scale (engine::Time::HoldTimeScale), so the game stands still
+// under it and resumes at whatever scale it last set.
 
 #include <map>
 #include <string>
@@ -151,6 +155,7 @@ class SandboxMaxClient final : public MaxClient, public sandbox::SandboxClient {
   bool _initializing = false;
   bool _initialized = false;
   int _fullScreenShowing = 0;
+  int _timeScaleHolds = 0;  // one per displayed full-screen ad not yet hidden
   std::map<std::pair<Format, std::string>, Unit> _units;
   engine::Ref<SandboxAdScreen> _interstitialScreen;
   engine::Ref<SandboxAdScreen> _rewardedScreen;

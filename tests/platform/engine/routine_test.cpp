@@ -1,8 +1,11 @@
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/alloc_stats.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "tests/support/test_world.h"
@@ -31,6 +34,27 @@ TEST_F(Routines, RunAtOnceUpToTheFirstWaitThenResumeOnTheNextFrame) {
   EXPECT_EQ(resumedAt, (std::vector<std::int64_t>{0}));
   Step(3);
   EXPECT_EQ(resumedAt, (std::vector<std::int64_t>{0, 1, 2}));
+}
+
+// A routine started once another of its kind has ended takes that one's frame: starting and
+// finishing routines in play allocates nothing after the first.
+TEST_F(Routines, ARoutineReusesTheFrameOfOneThatEnded) {
+  auto routine = [this](int extra) -> Routine {
+    std::array<char, 200> scratch{};
+    scratch[0] = static_cast<char>(extra);
+    co_await NextFrame{};
+    if (scratch[0] == 1) Mark();
+  };
+  host.StartRoutine(routine(0));
+  host.StartRoutine(routine(0));
+  Step(2);
+  const std::uint64_t before = HeapAllocationCount();
+  host.StartRoutine(routine(1));
+  host.StartRoutine(routine(1));
+  const std::uint64_t started = HeapAllocationCount() - before;
+  Step(2);
+  EXPECT_EQ(started, 0u);
+  EXPECT_EQ(resumedAt.size(), 2u);
 }
 
 TEST_F(Routines, EachAwaitableResumesWhenItsConditionHolds) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/random.h"
+#include "platform/engine/time.h"
 #include "tests/platform/services/sandbox_fixture.h"
 
 namespace vowline::services::applovin {
@@ -162,6 +163,7 @@ TEST_F(SandboxMaxClientTest, AnInterstitialShowsPaysAndClosesInOrder) {
   ASSERT_EQ(calls, std::vector<std::string>{"InterstitialLoaded inter"});
   ASSERT_TRUE(Max().IsInterstitialReady("inter"));
   calls.clear();
+  engine::Time::SetTimeScale(0.5f);
   Max().ShowInterstitial("inter");
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(StepUntil([&] { return !calls.empty(); }), 6);
@@ -169,8 +171,13 @@ TEST_F(SandboxMaxClientTest, AnInterstitialShowsPaysAndClosesInOrder) {
                                              "InterstitialRevenuePaid inter Net 0.250000",
                                              "InterstitialClicked inter"}));
   EXPECT_FALSE(Max().IsInterstitialReady("inter"));
+  // The displayed ad covers the game: it stands still under it and resumes at its own scale.
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+  engine::Time::SetTimeScale(0.75f);
   EXPECT_EQ(StepUntil([&] { return calls.size() > 3; }), 120);
   EXPECT_EQ(calls.back(), "InterstitialHidden inter");
+  EXPECT_EQ(engine::Time::timeScale(), 0.75f);
+  engine::Time::SetTimeScale(1.0f);
 }
 
 TEST_F(SandboxMaxClientTest, ARewardedAdRewardsOnlyAViewerWhoStays) {
