@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -165,6 +166,9 @@ std::vector<ConsentCase> ConsentCases() {
        "consent.example"},
   };
 }
+
+// Names the case in test listings, instead of its bytes.
+void PrintTo(const ConsentCase& c, std::ostream* out) { *out << c.name; }
 
 class TidewellConsentCaseTest : public TidewellGDPRPlatformTest,
                                 public ::testing::WithParamInterface<ConsentCase> {};
