@@ -8,6 +8,7 @@
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
 #include "marketing/adapters/offline/offline_platforms.h"
+#include "marketing/adapters/tidewell/tidewell_gdpr_platform.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
 #include "marketing/core/marketing_types.h"
 #include "marketing/core/time_manager.h"
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
   marketing::RegisterNotificationRemoteConfigs();
   marketing::RegisterOfflinePlatforms();
   marketing::RegisterApplovinMaxPlatforms();
+  marketing::RegisterTidewellPlatforms();
   marketing::RegisterMarketingTypes();
 }
 

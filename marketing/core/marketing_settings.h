@@ -104,6 +104,8 @@ struct Settings {
   std::string defaultNotificationChannelName = "Default Game Channel";
   std::string defaultNotificationChannelDescription = "Generic notifications";
   NotificationPeriodTimeFields notificationPeriodTime;
+  // The host (and port, if not the default) of the studio's consent service, asked over https.
+  std::string ConsentServiceHost;
 
   // The process's settings: loaded from the asset named kFileName on first use; null while there
   // is none (the next call tries again). The record is shared and writable for the layer.
@@ -127,6 +129,6 @@ BOOST_DESCRIBE_STRUCT(Settings, (),
                        InfoDialogVerticalPosition, ShowInfoForUnavailableRewarded, ConsentRequirement,
                        isAutoRequestNotificationPermission, notificationMode, autoBadging,
                        defaultNotificationChannelId, defaultNotificationChannelName,
-                       defaultNotificationChannelDescription, notificationPeriodTime))
+                       defaultNotificationChannelDescription, notificationPeriodTime, ConsentServiceHost))
 
 }  // namespace vowline::marketing

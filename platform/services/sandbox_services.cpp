@@ -31,15 +31,24 @@ SandboxServices::SandboxServices(engine::World& world, const SandboxOptions& opt
       *_runtime, settings.Section(appsflyer::SandboxAppsflyerClient::kService));
   _review = std::make_unique<review::SandboxReviewClient>(
       *_runtime, settings.Section(review::SandboxReviewClient::kService));
+  _consent = std::make_unique<consent::SandboxConsentClient>(
+      *_runtime, settings.Section(consent::SandboxConsentClient::kService));
   settings.WarnUnread();
 }
 
 SandboxServices::~SandboxServices() = default;
 
 ServiceClients SandboxServices::Clients() {
-  return ServiceClients{_applovinMax.get(),          _firebase.get(),          _firebaseAnalytics.get(),
-                        _firebaseRemoteConfig.get(), _firebaseMessaging.get(), _facebook.get(),
-                        _gameAnalytics.get(),        _appsflyer.get(),         _review.get()};
+  return ServiceClients{_applovinMax.get(),
+                        _firebase.get(),
+                        _firebaseAnalytics.get(),
+                        _firebaseRemoteConfig.get(),
+                        _firebaseMessaging.get(),
+                        _facebook.get(),
+                        _gameAnalytics.get(),
+                        _appsflyer.get(),
+                        _review.get(),
+                        _consent.get()};
 }
 
 }  // namespace vowline::services

@@ -20,6 +20,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/applovin_max/sandbox_max_client.h"
 #include "platform/services/appsflyer/sandbox_appsflyer_client.h"
+#include "platform/services/consent/sandbox_consent_client.h"
 #include "platform/services/facebook/sandbox_facebook_client.h"
 #include "platform/services/firebase/sandbox_firebase_analytics.h"
 #include "platform/services/firebase/sandbox_firebase_app.h"
@@ -60,6 +61,7 @@ class SandboxServices {
   gameanalytics::SandboxGameAnalyticsClient& GameAnalytics() { return *_gameAnalytics; }
   appsflyer::SandboxAppsflyerClient& Appsflyer() { return *_appsflyer; }
   review::SandboxReviewClient& Review() { return *_review; }
+  consent::SandboxConsentClient& Consent() { return *_consent; }
 
  private:
   // The runtime first, so it outlives the clients that cancel their results in it.
@@ -73,6 +75,7 @@ class SandboxServices {
   std::unique_ptr<gameanalytics::SandboxGameAnalyticsClient> _gameAnalytics;
   std::unique_ptr<appsflyer::SandboxAppsflyerClient> _appsflyer;
   std::unique_ptr<review::SandboxReviewClient> _review;
+  std::unique_ptr<consent::SandboxConsentClient> _consent;
 };
 
 }  // namespace vowline::services
