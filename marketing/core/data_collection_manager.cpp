@@ -154,8 +154,9 @@ engine::Routine DataCollectionManager::GDPRFlow() {
   // An adapter that never answers must not hold the consent-gated managers back for ever.
   const double timeout = Settings->GDPRResultTimeout;
   const double deadline = engine::Time::unscaledTime() + timeout;
-  co_await engine::WaitUntil{
+  const engine::WaitUntil answered{
       [this, deadline] { return _complianceResultReceived || engine::Time::unscaledTime() >= deadline; }};
+  co_await answered;
   if (!_complianceResultReceived) {
     SDKLog::Warning("GDPRManager, no GDPR compliance result after " + NumberText(timeout) +
                     " seconds; going on with the stored result " + Name(GDPRComplianceResult()) + ".");

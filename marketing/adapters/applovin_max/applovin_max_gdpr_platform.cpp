@@ -61,11 +61,15 @@ void ApplovinMaxGDPRPlatform::Fetch() {
 }
 
 engine::Routine ApplovinMaxGDPRPlatform::BoundAnswer() {
-  // The routine runs on the host, which may outlive this adapter.
+  // The routine runs on the host, which may outlive this adapter: the frame keeps the flag alive,
+  // and the wait reads it through a plain pointer.
   const std::shared_ptr<bool> alive = _alive;
+  const bool* isAlive = alive.get();
   const double deadline = engine::Time::unscaledTime() + kAnswerBound;
-  co_await engine::WaitUntil{
-      [this, alive, deadline] { return !*alive || _answered || engine::Time::unscaledTime() >= deadline; }};
+  const engine::WaitUntil answered{[this, isAlive, deadline] {
+    return !*isAlive || _answered || engine::Time::unscaledTime() >= deadline;
+  }};
+  co_await answered;
   if (!*alive) co_return;
   _bounding = false;
   if (_answered) co_return;
