@@ -18,11 +18,14 @@ void SettingsPopup::Awake() {
     button->onClick.Subscribe(this, &SettingsPopup::PrivacyPolicyButtonClicked);
   if (engine::Toggle* toggle = vibrationToggle.Get())
     toggle->onValueChanged.Subscribe(this, &SettingsPopup::VibrationToggleValueChanged);
+  if (engine::Button* button = privacyChoicesButton.Get())
+    button->onClick.Subscribe(this, &SettingsPopup::PrivacyChoicesButtonClicked);
 }
 
 void SettingsPopup::OnDestroy() {
   // The elements may be gone already when the whole scene is torn down.
-  for (const engine::Ref<engine::Button>& ref : {closeButton, termsOfUseButton, privacyPolicyButton}) {
+  for (const engine::Ref<engine::Button>& ref :
+       {closeButton, termsOfUseButton, privacyPolicyButton, privacyChoicesButton}) {
     if (engine::Button* button = ref.Get()) button->onClick.UnsubscribeOwner(this);
   }
   if (engine::Toggle* toggle = vibrationToggle.Get()) toggle->onValueChanged.UnsubscribeOwner(this);
@@ -32,6 +35,10 @@ void SettingsPopup::Show() {
   engine::Toggle* toggle = vibrationToggle.Get();
   GameManager* manager = GameManager::Instance();
   if (toggle && manager) toggle->SetIsOn(manager->IsVibrationEnabled());
+  if (engine::Button* button = privacyChoicesButton.Get()) {
+    const auto* consent = MarketingSDK::DataCollectionManager();
+    button->GetObject().SetActive(consent && consent->GDPRApplies());
+  }
   SetVisible(true);
   _isShown = true;
 }
@@ -49,6 +56,10 @@ void SettingsPopup::TermsOfUseButtonClicked() {
 
 void SettingsPopup::PrivacyPolicyButtonClicked() {
   if (auto* consent = MarketingSDK::DataCollectionManager()) consent->OpenPrivacyPolicyPage();
+}
+
+void SettingsPopup::PrivacyChoicesButtonClicked() {
+  if (auto* consent = MarketingSDK::DataCollectionManager()) consent->ShowGDPRConsentPanel();
 }
 
 void SettingsPopup::VibrationToggleValueChanged(bool value) {

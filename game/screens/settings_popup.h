@@ -1,5 +1,6 @@
 #pragma once
-// The menu's settings dialog: the vibration switch, the terms-of-use and privacy-policy pages and a
+// The menu's settings dialog: the vibration switch, the terms-of-use and privacy-policy pages, the
+// privacy choices (the consent panel again, offered only where the GDPR applies to the player) and a
 // close button. It appears and disappears through its canvas group (alpha and input), never by
 // deactivating its object, so its subscriptions stay in place while it is closed.
 
@@ -19,22 +20,29 @@ class SettingsPopup : public engine::Component {
   engine::Ref<engine::Button> termsOfUseButton;
   engine::Ref<engine::Button> privacyPolicyButton;
   engine::Ref<engine::Toggle> vibrationToggle;
+  // Optional; its object is shown only while the GDPR applies.
+  engine::Ref<engine::Button> privacyChoicesButton;
 
   bool IsShown() const { return _isShown; }
 
   // The switch is set to the stored setting before the popup counts as shown, so that setting it
-  // never writes the value back.
+  // never writes the value back. The privacy choices button is shown or hidden as the consent
+  // manager's GDPRApplies says at this moment.
   void Show();
   void Hide();
 
   void CloseButtonClicked();
   void TermsOfUseButtonClicked();
   void PrivacyPolicyButtonClicked();
+  // Opens the GDPR consent panel; a changed answer takes effect through the consent manager.
+  void PrivacyChoicesButtonClicked();
   // Stores the player's own changes only: ignored while the popup is hidden.
   void VibrationToggleValueChanged(bool value);
 
   BOOST_DESCRIBE_CLASS(SettingsPopup, (engine::Component),
-                       (closeButton, termsOfUseButton, privacyPolicyButton, vibrationToggle), (), ())
+                       (closeButton, termsOfUseButton, privacyPolicyButton, vibrationToggle,
+                        privacyChoicesButton),
+                       (), ())
 
  protected:
   void Awake() override;

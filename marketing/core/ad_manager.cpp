@@ -65,11 +65,17 @@ void AdManager::Subscribe() {
 
 void AdManager::Initialize(bool dataSharable, bool, utilities::DateTime) {
   SDKLog::Info("Initializing Ad Manager.");
+  _pendingDataSharable.reset();  // the permission of this moment is newer
   if (adPlatform) adPlatform->Initialize(dataSharable);
 }
 
 void AdManager::OnDataSharableChanged(bool dataSharable) {
-  if (adPlatform && adPlatform->IsInitialized) adPlatform->DataSharableChanged(dataSharable);
+  // A change before the adapter is ready waits for it, so the newest value reaches the service.
+  if (adPlatform && adPlatform->IsInitialized) {
+    adPlatform->DataSharableChanged(dataSharable);
+  } else {
+    _pendingDataSharable = dataSharable;
+  }
 }
 
 void AdManager::ApplicationPaused(bool pause) {
@@ -184,6 +190,9 @@ void AdManager::ShowDebugger() {
 }
 
 void AdManager::AdPlatform_OnInitializeFinished() {
+  // Before the first loads, so no request goes out with an older permission.
+  if (const auto pending = std::exchange(_pendingDataSharable, std::nullopt))
+    adPlatform->DataSharableChanged(*pending);
   LoadBanner();
   LoadInterstitial();
   LoadRewarded();

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "marketing/core/ad_platform_base.h"
@@ -110,6 +111,8 @@ class AdManager : public ManagerBase, public AdManagerApi {
 
   std::unique_ptr<AdPlatformBase> adPlatform;
   bool _isDummy = false;
+  // A permission change the adapter was not ready for; handed on once it is.
+  std::optional<bool> _pendingDataSharable;
   float _interstitialCooldown = 30.0f;
   double _interstitialLastShowTime = 0.0;
   int _interstitialRetryAttempt = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "marketing/core/marketing_platforms.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
@@ -23,6 +24,10 @@ AppTrackingManager::AppTrackingManager(engine::Component& hostComponent, marketi
   _appTrackingPlatform = CreatePlatform<AppTrackingPlatformBase>(settings.AppTrackingPlatformTypeName,
                                                                  kDummyAppTrackingPlatformName, hostComponent,
                                                                  settings, dataCollectionManager);
+  if (_appTrackingPlatform) {
+    _appTrackingPlatform->OnInitializeFinished.Subscribe(
+        this, &AppTrackingManager::AppTrackingPlatform_OnInitializeFinished);
+  }
   SDKLog::Info("App Tracking Manager created.");
 }
 
@@ -34,15 +39,24 @@ void AppTrackingManager::Initialize(bool dataSharable, bool isFirstSession,
   _firstSessionTime = firstSessionTime;
   SDKLog::Info("Initializing App Tracking Manager.");
   if (!_appTrackingPlatform) return;
+  _pendingDataSharable.reset();  // the permission of this moment is newer
   _appTrackingPlatform->Initialize(dataSharable);
   if (_isFirstSession) _appTrackingPlatform->UpdateConversionValue(0);
 }
 
 void AppTrackingManager::OnDataSharableChanged(bool dataSharable) {
-  // The permission given to Initialize is the adapter's starting value.
+  // The permission given to Initialize is the adapter's starting value; a change before the adapter
+  // is ready waits for it, so the newest value always reaches the service.
   if (_appTrackingPlatform && _appTrackingPlatform->IsInitialized) {
     _appTrackingPlatform->DataSharableChanged(dataSharable);
+  } else {
+    _pendingDataSharable = dataSharable;
   }
+}
+
+void AppTrackingManager::AppTrackingPlatform_OnInitializeFinished() {
+  if (const auto pending = std::exchange(_pendingDataSharable, std::nullopt))
+    _appTrackingPlatform->DataSharableChanged(*pending);
 }
 
 float AppTrackingManager::ConversionValue() const { return Preferences::GetFloat(kConversionValueKey, 0.0f); }

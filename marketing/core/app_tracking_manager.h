@@ -67,6 +67,9 @@ class AppTrackingManager : public ManagerBase, public AppTrackingManagerApi {
   void SetCustomerUserId(const std::string& userId);
 
  private:
+  void AppTrackingPlatform_OnInitializeFinished();
+  // A permission change the adapter was not ready for; handed on once it is.
+  std::optional<bool> _pendingDataSharable;
   // Counts one more impression of a kind under `countKey` and adds its factor.
   void CountImpression(const char* countKey, const std::vector<float>& factorsTable);
   bool CountsConversionValue() const;

@@ -1,12 +1,14 @@
 #pragma once
 // The contract between the app tracking manager and one attribution service, which credits
-// installs to advertising campaigns. The adapter sets IsInitialized once its service is ready and
-// fills the event tokens (the service-side names of the custom events) as it sees fit.
+// installs to advertising campaigns. The adapter calls InitializeFinished (which sets IsInitialized
+// and raises OnInitializeFinished) once its service is ready, and fills the event tokens (the
+// service-side names of the custom events) as it sees fit.
 
 #include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 
 namespace vowline::marketing {
 
@@ -40,6 +42,8 @@ class AppTrackingPlatformBase {
   AppTrackingPlatformBase& operator=(const AppTrackingPlatformBase&) = delete;
 
   bool IsInitialized = false;
+  // Raised by InitializeFinished.
+  engine::Event<> OnInitializeFinished;
   engine::Component* HostComponent;
   marketing::Settings* Settings;
   marketing::DataCollectionManager* DataCollectionManager;
@@ -49,6 +53,11 @@ class AppTrackingPlatformBase {
   std::string RewardedImpressionEventToken;
   std::string RewardedMissedOpportunityEventToken;
   std::string BannerImpressionEventToken;
+
+  void InitializeFinished() {
+    IsInitialized = true;
+    OnInitializeFinished.Raise();
+  }
 
   virtual std::string AppTrackingUserId() const = 0;
   virtual std::optional<marketing::AppTrackingConversionData> AppTrackingConversionData() const = 0;

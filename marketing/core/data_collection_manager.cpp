@@ -11,8 +11,12 @@
 #include "marketing/core/marketing_settings.h"
 #include "marketing/core/offline_platform_names.h"
 #include "marketing/core/sdk_log.h"
+#include "marketing/core/sdk_text.h"
 #include "platform/engine/application.h"
+#include "platform/engine/object.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 namespace vowline::marketing {
 
@@ -54,17 +58,25 @@ DataCollectionManager::DataCollectionManager(engine::Component& hostComponent, m
     _gdprPlatform->OnGDPRComplianceResult.Subscribe(
         this, &DataCollectionManager::GDPRPlatform_OnGDPRComplianceResult);
   }
+  // An earlier session's answer holds until this session's arrives.
+  complianceResultReady = GDPRComplianceResult() != GDPRComplianceResult::Unknown;
   SDKLog::Info("GDPRManager, created with saved GDPR consent status " + Name(ConsentStatus()) + ".");
 }
 
 DataCollectionManager::~DataCollectionManager() {
   if (_gdprPlatform) _gdprPlatform->OnGDPRComplianceResult.UnsubscribeOwner(this);
+  if (PrivacyPolicyPanel* panel = _panelInstance.Get()) panel->OnPanelClosed.UnsubscribeOwner(this);
 }
 
 int DataCollectionManager::ReadStored(const char* key) const {
   if (const auto text = AppGroupManager->GetValue(key); text && !text->empty()) {
-    // The store only holds what this manager wrote; anything else falls back to the integer.
     if (const auto value = ParseStoredInt(*text)) return *value;
+    // The store only ever holds what this manager wrote: the preference integer, written right
+    // after the text, is the value to go on with.
+    if (_reportedUnreadable.insert(key).second) {
+      SDKLog::Warning("GDPRManager, the app group value of " + std::string(key) +
+                      " is no number; using the stored preference value.");
+    }
   }
   return engine::Preferences::GetInt(key, 0);
 }
@@ -105,6 +117,7 @@ void DataCollectionManager::GDPRPlatform_OnGDPRComplianceResult(marketing::GDPRC
                                                                 const std::string&) {
   SDKLog::Info(_gdprPlatformTypeName + ", GDPR compliance result received " + Name(result));
   complianceResultReady = true;
+  _complianceResultReceived = true;
   GDPRComplianceResult(result);
 }
 
@@ -138,8 +151,16 @@ void DataCollectionManager::StartConsentCheck() {
 engine::Routine DataCollectionManager::GDPRFlow() {
   SDKLog::Info("GDPRManager, waiting for consent", "GDPRFlow");
   if (_gdprPlatform) _gdprPlatform->Fetch();
-  // The adapters bound their own waiting.
-  co_await engine::WaitUntil{[this] { return complianceResultReady; }};
+  // An adapter that never answers must not hold the consent-gated managers back for ever.
+  const double timeout = Settings->GDPRResultTimeout;
+  const double deadline = engine::Time::unscaledTime() + timeout;
+  const engine::WaitUntil answered{
+      [this, deadline] { return _complianceResultReceived || engine::Time::unscaledTime() >= deadline; }};
+  co_await answered;
+  if (!_complianceResultReceived) {
+    SDKLog::Warning("GDPRManager, no GDPR compliance result after " + NumberText(timeout) +
+                    " seconds; going on with the stored result " + Name(GDPRComplianceResult()) + ".");
+  }
   const marketing::GDPRComplianceResult result = GDPRComplianceResult();
   if (result == GDPRComplianceResult::Applies) {
     GDPRConsentResultRequired(GDPRConsentRequirmentReason::UserCountryObligation);
@@ -150,11 +171,48 @@ engine::Routine DataCollectionManager::GDPRFlow() {
   RunATTFlow();
 }
 
-// No consent panel is wired to the manager: nothing opens, and a check that needs the user's
-// answer waits for it.
-void DataCollectionManager::GDPRConsentResultRequired(GDPRConsentRequirmentReason) {}
+void DataCollectionManager::GDPRConsentResultRequired(GDPRConsentRequirmentReason) {
+  if (Settings->ConsentRequirement != ConsentRequirement::GDPR) return;
+  if (OpenPanel(ConsentRequirement::GDPR))
+    SDKLog::Info("GDPR panel created by request to ask user for consent.");
+}
 
-void DataCollectionManager::PrivacyPolicyResultRequired() {}
+void DataCollectionManager::PrivacyPolicyResultRequired() {
+  if (OpenPanel(ConsentRequirement::PrivacyPolicy))
+    SDKLog::Info("Privacy Policy panel created by request to ask user for consent.");
+}
+
+bool DataCollectionManager::OpenPanel(ConsentRequirement consentRequirement) {
+  if (_panelInstance) return true;
+  const engine::Template* source = Settings->PrivacyPolicyPanelTemplate.get();
+  engine::Object* object = source ? HostComponent->GetWorld().Instantiate(*source) : nullptr;
+  PrivacyPolicyPanel* panel = object ? object->GetComponentInChildren<PrivacyPolicyPanel>(true) : nullptr;
+  if (!panel) {
+    if (object) HostComponent->GetWorld().Destroy(*object);
+    // Without a panel nobody can answer: end the check as it stands, and ask at the next start.
+    SDKLog::Error(
+        "GDPRManager, the settings name no consent panel template; the consent check ends "
+        "without the user's answer.");
+    RunATTFlow();
+    return false;
+  }
+  _panelInstance = panel;
+  panel->ShowPanel(consentRequirement);
+  panel->OnPanelClosed.Subscribe(this, &DataCollectionManager::PrivacyPolicyPanel_OnPanelClosed);
+  panel->OnTermsOfUseRequested.Subscribe(this, &DataCollectionManager::OpenTermsOfUsePage);
+  panel->OnPrivacyPolicyRequested.Subscribe(this, &DataCollectionManager::OpenPrivacyPolicyPage);
+  return true;
+}
+
+void DataCollectionManager::PrivacyPolicyPanel_OnPanelClosed(bool accepted) {
+  SDKLog::Info("GDPR panel closed with result " + std::string(BoolText(accepted)));
+  _panelInstance = nullptr;
+  OnConsentPanelClosed.Raise(accepted);
+  const marketing::ConsentStatus status = accepted ? ConsentStatus::Accepted : ConsentStatus::Rejected;
+  if (status == ConsentStatus()) return;  // the stored answer: no second consent result
+  ConsentStatus(status);
+  RunATTFlow();
+}
 
 void DataCollectionManager::ShowGDPRConsentPanel() {
   GDPRConsentResultRequired(GDPRConsentRequirmentReason::UserInGameRequest);

@@ -7,10 +7,20 @@
 //
 // The two stored values ("GDPRConsentStatus", "GDPRComplianceResult") live in two places at once:
 // the app group store as decimal text and the preference store as an integer; a read prefers the
-// app group's text and falls back to the integer when that text is missing or empty.
+// app group's text and falls back to the integer when that text is missing or empty (or, with one
+// warning line, when it is no decimal number).
+//
+// A compliance result stored by an earlier session counts as ready from construction on, so a
+// stored Rejected (where the GDPR applies) is never reported as "data sharable" before this
+// session's answer arrives. The GDPR flow waits for this session's answer at most
+// Settings.GDPRResultTimeout seconds of real time, then goes on with what is stored.
+//
+// The consent panel (PrivacyPolicyPanel, from the settings' template) exists at most once; a second
+// request to open it while it is open is ignored.
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <boost/describe/enum.hpp>
@@ -19,6 +29,8 @@
 #include "marketing/core/gdpr_platform_base.h"
 #include "marketing/core/manager_apis.h"
 #include "marketing/core/manager_base.h"
+#include "marketing/core/privacy_policy_panel.h"
+#include "platform/engine/handle.h"
 
 namespace vowline::marketing {
 
@@ -66,20 +78,24 @@ class DataCollectionManager : public ManagerBase, public DataCollectionManagerAp
   void ConsentStatus(marketing::ConsentStatus value);
   marketing::GDPRComplianceResult GDPRComplianceResult() const;
   void GDPRComplianceResult(marketing::GDPRComplianceResult value);
-  bool GDPRApplies() const;
   // False only when the GDPR is known to apply and the user rejected.
   bool IsDataSharable() const;
   // The Android target never asks for tracking authorisation.
   bool IsIOS145OrNewer() const { return false; }
   bool ATTConsentRequired() const { return false; }
 
-  void ShowGDPRConsentPanel();
+  bool GDPRApplies() const override;
+  // Open the consent panel on request (for example from the settings); the GDPR one only when the
+  // settings require the GDPR consent.
+  void ShowGDPRConsentPanel() override;
   void ShowPrivacyPolicyConsentPanel();
   void OpenTermsOfUsePage() override;
   void OpenPrivacyPolicyPage() override;
 
   GDPRPlatformBase* GDPRPlatform() const { return _gdprPlatform.get(); }
   ATTPlatformBase* ATTPlatform() const { return _attPlatform.get(); }
+  // The open consent panel, or null.
+  PrivacyPolicyPanel* PanelInstance() const { return _panelInstance.Get(); }
 
  private:
   void GDPRPlatform_OnGDPRComplianceResult(marketing::GDPRComplianceResult result,
@@ -88,6 +104,9 @@ class DataCollectionManager : public ManagerBase, public DataCollectionManagerAp
   engine::Routine GDPRFlow();
   void GDPRConsentResultRequired(GDPRConsentRequirmentReason reason);
   void PrivacyPolicyResultRequired();
+  // False when no panel could be made from the template.
+  bool OpenPanel(ConsentRequirement consentRequirement);
+  void PrivacyPolicyPanel_OnPanelClosed(bool accepted);
   // Ends a consent check: marks the result ready and finishes the app-tracking step.
   void RunATTFlow();
   int ReadStored(const char* key) const;
@@ -96,6 +115,11 @@ class DataCollectionManager : public ManagerBase, public DataCollectionManagerAp
   std::unique_ptr<GDPRPlatformBase> _gdprPlatform;
   std::unique_ptr<ATTPlatformBase> _attPlatform;
   std::string _gdprPlatformTypeName;  // the name the adapter was made from, for log lines
+  engine::Ref<PrivacyPolicyPanel> _panelInstance;
+  // A compliance result has arrived from the adapter in this session.
+  bool _complianceResultReceived = false;
+  // Keys whose unreadable stored text has been reported, so each is reported once.
+  mutable std::set<std::string> _reportedUnreadable;
 };
 
 }  // namespace vowline::marketing

@@ -70,6 +70,10 @@ class DataCollectionManagerApi {
   virtual ~DataCollectionManagerApi() = default;
   virtual void OpenTermsOfUsePage() = 0;
   virtual void OpenPrivacyPolicyPage() = 0;
+  // The GDPR is known to apply to the user.
+  virtual bool GDPRApplies() const = 0;
+  // Opens the GDPR consent panel again, so the user can change the answer.
+  virtual void ShowGDPRConsentPanel() = 0;
 };
 
 class NotificationManagerApi {

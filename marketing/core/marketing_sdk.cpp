@@ -192,8 +192,6 @@ void MarketingSDK::InitializeManagers(ManagerInitializeTime initializeTime) {
 }
 
 engine::Routine MarketingSDK::InitializeWithDelay(ManagerBase& manager) {
-  // Read before the wait: the manager starts with the permission of the moment it was due.
-  const bool dataSharable = _dataCollectionManager->IsDataSharable();
   const float delay = manager.InitializeDelay;
   if (std::fabs(delay) < 1e-6f) {
     // at once
@@ -202,6 +200,9 @@ engine::Routine MarketingSDK::InitializeWithDelay(ManagerBase& manager) {
   } else if (const auto frames = static_cast<int>(std::lround(std::fabs(delay))); frames > 0) {
     co_await engine::WaitFrames{frames};
   }
+  // Read when the manager starts, not when it became due: a consent answer given during the wait
+  // (a stored one counts from the start) must reach the manager's adapter as its first value.
+  const bool dataSharable = _dataCollectionManager->IsDataSharable();
   manager.Initialize(dataSharable, IsFirstSession, FirstSessionDateTime());
   manager.OnShowUserMessage.Subscribe(this, &MarketingSDK::Manager_OnShowUserMessage);
 }

@@ -97,6 +97,9 @@ struct Settings {
   float InfoDialogVerticalPosition = 0.5f;
   bool ShowInfoForUnavailableRewarded = true;
   marketing::ConsentRequirement ConsentRequirement = ConsentRequirement::GDPR;
+  // Seconds of real time the GDPR consent flow waits for the compliance result before it goes on
+  // as if the answer were Unknown; a little over the consent service's own request time-out.
+  float GDPRResultTimeout = 5.0f;
   bool isAutoRequestNotificationPermission = true;
   std::int32_t notificationMode = 7;
   bool autoBadging = true;
@@ -127,7 +130,7 @@ BOOST_DESCRIBE_STRUCT(Settings, (),
                        DummyInterstitialAdTemplate, DummyRewardedAdTemplate, LogLevel, TrackingEnvironment,
                        IsAutoShowBanner, ShowDummyAds, DiscardInterstitialCooldown,
                        InfoDialogVerticalPosition, ShowInfoForUnavailableRewarded, ConsentRequirement,
-                       isAutoRequestNotificationPermission, notificationMode, autoBadging,
+                       GDPRResultTimeout, isAutoRequestNotificationPermission, notificationMode, autoBadging,
                        defaultNotificationChannelId, defaultNotificationChannelName,
                        defaultNotificationChannelDescription, notificationPeriodTime, ConsentServiceHost))
 

@@ -1,6 +1,7 @@
 #include "marketing/notification/notification_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "marketing/core/marketing_platforms.h"
 #include "marketing/core/marketing_settings.h"
@@ -22,6 +23,23 @@ NotificationManager::NotificationManager(engine::Component& hostComponent, marke
   _remoteNotificationPlatform = CreatePlatform<RemoteNotificationPlatformBase>(
       settings.RemoteNotificationPlatformTypeName, DummyRemotePlatformTypeName, hostComponent, settings,
       _isEnabled);
+  // A permission change before an adapter is ready waits for it, so the newest value reaches it.
+  if (_localNotificationPlatform) {
+    _localNotificationPlatform->OnInitializeFinished.Subscribe(
+        [this] {
+          if (const auto pending = std::exchange(_pendingLocalDataSharable, std::nullopt))
+            _localNotificationPlatform->DataSharableChanged(*pending);
+        },
+        this);
+  }
+  if (_remoteNotificationPlatform) {
+    _remoteNotificationPlatform->OnInitializeFinished.Subscribe(
+        [this] {
+          if (const auto pending = std::exchange(_pendingRemoteDataSharable, std::nullopt))
+            _remoteNotificationPlatform->DataSharableChanged(*pending);
+        },
+        this);
+  }
   if (_localNotificationPlatform) {
     _localNotificationPlatform->OnLocalNotificationDelivered().Subscribe(
         [this](const NotificationInfo& info) { OnLocalNotificationDelivered.Raise(info); }, this);
@@ -35,6 +53,9 @@ NotificationManager::~NotificationManager() = default;
 
 void NotificationManager::Initialize(bool dataSharable, bool, utilities::DateTime) {
   SDKLog::Info("Initializing Notification Manager.");
+  // The permission of this moment is newer than any change heard before.
+  _pendingLocalDataSharable.reset();
+  _pendingRemoteDataSharable.reset();
   if (_localNotificationPlatform) _localNotificationPlatform->Initialize(dataSharable);
   if (_remoteNotificationPlatform) _remoteNotificationPlatform->Initialize(dataSharable);
   if (Settings->isAutoRequestNotificationPermission) RequestPermission();
@@ -44,8 +65,16 @@ void NotificationManager::Initialize(bool dataSharable, bool, utilities::DateTim
 }
 
 void NotificationManager::OnDataSharableChanged(bool dataSharable) {
-  if (IsRemoteInitialized()) _remoteNotificationPlatform->DataSharableChanged(dataSharable);
-  if (IsLocalInitialized()) _localNotificationPlatform->DataSharableChanged(dataSharable);
+  if (IsRemoteInitialized()) {
+    _remoteNotificationPlatform->DataSharableChanged(dataSharable);
+  } else {
+    _pendingRemoteDataSharable = dataSharable;
+  }
+  if (IsLocalInitialized()) {
+    _localNotificationPlatform->DataSharableChanged(dataSharable);
+  } else {
+    _pendingLocalDataSharable = dataSharable;
+  }
 }
 
 void NotificationManager::ApplicationPaused(bool pause) {

@@ -79,6 +79,9 @@ class NotificationManager : public ManagerBase, public NotificationManagerApi {
   RemoteNotificationPlatformBase* RemotePlatform() const { return _remoteNotificationPlatform.get(); }
 
  private:
+  // Permission changes an adapter was not ready for; handed on once it is.
+  std::optional<bool> _pendingLocalDataSharable;
+  std::optional<bool> _pendingRemoteDataSharable;
   std::unique_ptr<LocalNotificationPlatformBase> _localNotificationPlatform;
   std::unique_ptr<RemoteNotificationPlatformBase> _remoteNotificationPlatform;
   NotificationPeriodTime _periodTime;

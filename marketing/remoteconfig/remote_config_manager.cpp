@@ -1,5 +1,7 @@
 #include "marketing/remoteconfig/remote_config_manager.h"
 
+#include <utility>
+
 #include "marketing/core/marketing_platforms.h"
 #include "marketing/core/marketing_settings.h"
 #include "marketing/core/sdk_log.h"
@@ -15,6 +17,8 @@ RemoteConfigManager::RemoteConfigManager(engine::Component& hostComponent, marke
   if (remoteConfigPlatform) {
     remoteConfigPlatform->OnRemoteFetched.Subscribe(
         this, &RemoteConfigManager::RemoteConfigPlatform_OnRemoteFetched);
+    remoteConfigPlatform->OnInitializeFinished.Subscribe(
+        this, &RemoteConfigManager::RemoteConfigPlatform_OnInitializeFinished);
   }
   SDKLog::Info("Remote Config Manager created.");
 }
@@ -23,12 +27,22 @@ RemoteConfigManager::~RemoteConfigManager() = default;
 
 void RemoteConfigManager::Initialize(bool dataSharable, bool, utilities::DateTime) {
   SDKLog::Info("Initializing Remote Config Manager.");
+  _pendingDataSharable.reset();  // the permission of this moment is newer
   if (remoteConfigPlatform) remoteConfigPlatform->Initialize(dataSharable);
 }
 
 void RemoteConfigManager::OnDataSharableChanged(bool dataSharable) {
-  if (remoteConfigPlatform && remoteConfigPlatform->IsInitialized)
+  // A change before the adapter is ready waits for it, so the newest value reaches the service.
+  if (remoteConfigPlatform && remoteConfigPlatform->IsInitialized) {
     remoteConfigPlatform->DataSharableChanged(dataSharable);
+  } else {
+    _pendingDataSharable = dataSharable;
+  }
+}
+
+void RemoteConfigManager::RemoteConfigPlatform_OnInitializeFinished() {
+  if (const auto pending = std::exchange(_pendingDataSharable, std::nullopt))
+    remoteConfigPlatform->DataSharableChanged(*pending);
 }
 
 void RemoteConfigManager::SetUserProperties(bool isFirstSession, std::int64_t firstSessionTime,

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,9 @@ class RemoteConfigManager : public ManagerBase, public RemoteConfigManagerApi {
   static void ResetForTests() { _isLoadingCompleted = false; }
 
  private:
+  void RemoteConfigPlatform_OnInitializeFinished();
+  // A permission change the adapter was not ready for; handed on once it is.
+  std::optional<bool> _pendingDataSharable;
   void RemoteConfigPlatform_OnRemoteFetched();
 
   std::unique_ptr<RemoteConfigPlatformBase> remoteConfigPlatform;

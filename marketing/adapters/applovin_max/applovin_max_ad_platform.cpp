@@ -3,6 +3,7 @@
 #include <exception>
 #include <string_view>
 
+#include "marketing/adapters/applovin_max/applovin_max_gdpr_platform.h"
 #include "marketing/core/marketing_platforms.h"
 #include "marketing/core/marketing_settings.h"
 #include "marketing/core/sdk_log.h"
@@ -344,6 +345,8 @@ void RegisterApplovinMaxPlatforms() {
   using HostAndSettings = utilities::ConstructorArgs<engine::Component&, Settings&>;
   MarketingPlatforms().RegisterClass<ApplovinMaxAdPlatform, AdPlatformBase>(ApplovinMaxAdPlatform::kTypeName,
                                                                             HostAndSettings{});
+  MarketingPlatforms().RegisterClass<ApplovinMaxGDPRPlatform, GDPRPlatformBase>(
+      ApplovinMaxGDPRPlatform::kTypeName, HostAndSettings{});
 }
 
 }  // namespace vowline::marketing

@@ -97,8 +97,9 @@ class ApplovinMaxAdPlatform : public AdPlatformBase {
   services::applovin::MaxClient* _max = nullptr;
 };
 
-// Lists the MAX adapters with the platform class registry under their type names, with the
-// constructor parameters their managers pass. Calling it again is harmless.
+// Lists the MAX adapters (this one and ApplovinMaxGDPRPlatform) with the platform class registry
+// under their type names, with the constructor parameters their managers pass. Calling it again is
+// harmless.
 void RegisterApplovinMaxPlatforms();
 
 }  // namespace vowline::marketing

@@ -59,7 +59,10 @@ class FakeConsent : public marketing::DataCollectionManagerApi {
  public:
   void OpenTermsOfUsePage() override { calls.push_back("terms"); }
   void OpenPrivacyPolicyPage() override { calls.push_back("privacy"); }
+  bool GDPRApplies() const override { return gdprApplies; }
+  void ShowGDPRConsentPanel() override { calls.push_back("gdpr panel"); }
   std::vector<std::string> calls;
+  bool gdprApplies = false;
 };
 
 struct SceneOptions {
@@ -200,6 +203,7 @@ class ScreensTest : public testing::WorldTest {
     popup->closeButton = &MakeButton(popupObject, "Close", {0.0f, 300.0f});
     popup->termsOfUseButton = &MakeButton(popupObject, "Terms", {0.0f, 100.0f});
     popup->privacyPolicyButton = &MakeButton(popupObject, "Privacy", {0.0f, -100.0f});
+    popup->privacyChoicesButton = &MakeButton(popupObject, "PrivacyChoices", {0.0f, -200.0f});
     engine::Object& toggleObject =
         MakeRect(popupObject, "Vibration", {100.0f, 60.0f}, {0.0f, -300.0f}).GetObject();
     toggleObject.AddComponent<engine::Image>();

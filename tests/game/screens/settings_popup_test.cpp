@@ -119,6 +119,26 @@ TEST_F(SettingsPopupTest, TheLegalButtonsOpenTheirPagesThroughTheConsentManager)
   EXPECT_TRUE(popup->IsShown());
 }
 
+TEST_F(SettingsPopupTest, PrivacyChoicesAreOfferedOnlyWhereTheGDPRApplies) {
+  BuildScene();
+  FinishLoading();
+  engine::Object& choices = popup->privacyChoicesButton->GetObject();
+  popup->Show();
+  EXPECT_FALSE(choices.ActiveSelf());
+
+  popup->Hide();
+  consent.gdprApplies = true;  // the answer is read at every opening
+  popup->Show();
+  ASSERT_TRUE(choices.ActiveSelf());
+  TapOn(*popup->privacyChoicesButton);
+  EXPECT_EQ(consent.calls, std::vector<std::string>{"gdpr panel"});
+
+  marketing::MarketingSDK::ResetForTests();  // no consent manager: hidden
+  popup->Hide();
+  popup->Show();
+  EXPECT_FALSE(choices.ActiveSelf());
+}
+
 TEST_F(SettingsPopupTest, AClosedPopupTakesNoTaps) {
   BuildScene();
   FinishLoading();

@@ -121,6 +121,11 @@ inline std::string Text(const AnalyticsValue& value) {
   return std::to_string(std::get<double>(value));
 }
 
+// The data-sharing permission an adapter was given, as "sharing:<adapter> <call>(0|1)".
+inline void Sharing(Journal* journal, const std::string& call, bool dataSharable) {
+  if (journal) journal->push_back("sharing:" + call + (dataSharable ? "(1)" : "(0)"));
+}
+
 // Records into the journal given to Install; registered under kName.
 class RecordingAnalyticsPlatform : public AnalyticsPlatformBase {
  public:
@@ -132,8 +137,10 @@ class RecordingAnalyticsPlatform : public AnalyticsPlatformBase {
     IsInitialized = true;  // user properties reach ready adapters only
   }
 
-  void Initialize(bool) override {}
-  void DataSharableChanged(bool) override {}
+  void Initialize(bool dataSharable) override { Sharing(journal, "analytics Initialize", dataSharable); }
+  void DataSharableChanged(bool dataSharable) override {
+    Sharing(journal, "analytics Changed", dataSharable);
+  }
   void SetUserProperty(const std::string& name, const std::string& value) override {
     Note("SetUserProperty(" + name + "," + value + ")");
   }
@@ -230,8 +237,10 @@ class RecordingAppTrackingPlatform : public AppTrackingPlatformBase {
   std::optional<marketing::AppTrackingConversionData> AppTrackingConversionData() const override {
     return std::nullopt;
   }
-  void Initialize(bool) override {}
-  void DataSharableChanged(bool) override {}
+  void Initialize(bool dataSharable) override { Sharing(journal, "attribution Initialize", dataSharable); }
+  void DataSharableChanged(bool dataSharable) override {
+    Sharing(journal, "attribution Changed", dataSharable);
+  }
   void SetCustomerUserId(const std::string&) override {}
   void TrackInterstitialClickEvent() override { Note("TrackInterstitialClickEvent"); }
   void TrackInterstitialImpressionEvent() override { Note("TrackInterstitialImpressionEvent"); }
@@ -269,8 +278,8 @@ class RecordingRemoteConfigPlatform : public RemoteConfigPlatformBase {
                          std::to_string(firstSessionTime) + "," + lastExperimentID + ")");
     }
   }
-  void Initialize(bool) override {}
-  void DataSharableChanged(bool) override {}
+  void Initialize(bool dataSharable) override { Sharing(journal, "remote Initialize", dataSharable); }
+  void DataSharableChanged(bool dataSharable) override { Sharing(journal, "remote Changed", dataSharable); }
 };
 
 // Registers the recording adapters (again is harmless) and points them at `journal`.

@@ -43,7 +43,7 @@ TEST_F(DummyAppGroupPlatformTest, RemoveDropsTheValueAndTheKey) {
   store.SetValue("B", "2");
   store.Remove("A");
   EXPECT_EQ(store.GetValue("A"), std::nullopt);
-  EXPECT_FALSE(Preferences::HasKey("A"));
+  EXPECT_FALSE(Preferences::HasKey(DummyAppGroupPlatform::ValueKey("A")));
   EXPECT_EQ(store.GetKeys(), (Keys{"", "B"}));
   EXPECT_EQ(KeyList(), ",B");
   store.Remove("Missing");  // unlisted: nothing changes
@@ -51,15 +51,49 @@ TEST_F(DummyAppGroupPlatformTest, RemoveDropsTheValueAndTheKey) {
   EXPECT_EQ(KeyList(), ",B");
 
   store.RemoveAll();
-  EXPECT_FALSE(Preferences::HasKey("B"));
+  EXPECT_FALSE(Preferences::HasKey(DummyAppGroupPlatform::ValueKey("B")));
   EXPECT_FALSE(Preferences::HasKey(DummyAppGroupPlatform::kKeyHolderKey));
   EXPECT_EQ(store.GetKeys(), Keys{""});
 }
 
-TEST_F(DummyAppGroupPlatformTest, KeysThatTheListCannotHoldAreRefused) {
+TEST_F(DummyAppGroupPlatformTest, AValueSurvivesAPreferenceOfTheSameKey) {
+  // The consent manager writes each of its keys here as text and right after to the preference
+  // store as an integer.
+  store.SetValue("GDPRConsentStatus", "2");
+  Preferences::SetInt("GDPRConsentStatus", 1);
+  EXPECT_EQ(store.GetValue("GDPRConsentStatus"), "2");
+  EXPECT_EQ(Preferences::GetInt("GDPRConsentStatus"), 1);
+  store.Remove("GDPRConsentStatus");
+  EXPECT_EQ(Preferences::GetInt("GDPRConsentStatus"), 1);
+}
+
+TEST_F(DummyAppGroupPlatformTest, KeysHoldingTheSeparatorAreListedEscaped) {
+  const Keys keys = {"A,B", ",", "50%", "%2C"};
+  for (const std::string& key : keys) EXPECT_TRUE(store.SetValue(key, "v:" + key));
+  EXPECT_EQ(KeyList(), ",A%2CB,%2C,50%25,%252C");
+  EXPECT_EQ(store.GetKeys(), (Keys{"", "A,B", ",", "50%", "%2C"}));
+  for (const std::string& key : keys) EXPECT_EQ(store.GetValue(key), "v:" + key) << key;
+  EXPECT_EQ(store.GetValue("A"), std::nullopt);
+  EXPECT_EQ(store.GetValue("B"), std::nullopt);
+
+  store.SetValue("A,B", "again");  // known, not listed twice
+  store.Remove(",");
+  EXPECT_EQ(KeyList(), ",A%2CB,50%25,%252C");
+  EXPECT_EQ(store.GetValue("A,B"), "again");
+}
+
+TEST_F(DummyAppGroupPlatformTest, AListStoredBeforeTheEscapingReadsTheSame) {
+  Preferences::SetString(DummyAppGroupPlatform::kKeyHolderKey, ",GDPRConsentStatus,100%sure");
+  EXPECT_EQ(store.GetKeys(), (Keys{"", "GDPRConsentStatus", "100%sure"}));
+  store.SetValue("100%sure", "yes");
+  EXPECT_EQ(KeyList(), ",GDPRConsentStatus,100%sure");
+  EXPECT_EQ(store.GetValue("100%sure"), "yes");
+}
+
+TEST_F(DummyAppGroupPlatformTest, TheEmptyKeyIsRefused) {
   EXPECT_FALSE(store.SetValue("", "v"));
-  EXPECT_FALSE(store.SetValue("A,B", "v"));
   EXPECT_FALSE(Preferences::HasKey(DummyAppGroupPlatform::kKeyHolderKey));
+  EXPECT_EQ(store.GetValue(""), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The consent check on the offline GDPR and ATT adapters and the offline app group store.
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "marketing/core/app_group_manager.h"
@@ -27,10 +30,25 @@ TEST_F(OfflineTest, TheOfflineConsentCheckEndsWithStatusNoneAtEveryStart) {
     EXPECT_EQ(consent.ATTConsentStatus, ATTStatus::NotAvailable);
     EXPECT_TRUE(
         log.Contains("vowline::marketing::DummyGDPRPlatform, GDPR compliance result received Unknown"));
+    // Both stores hold the value: the group's text and the preference integer of the same key.
+    EXPECT_EQ(appGroup.GetValue(DataCollectionManager::kConsentStatusKey), "0");
+    EXPECT_EQ(engine::Preferences::GetInt(DataCollectionManager::kConsentStatusKey, -1), 0);
   }
-  // The integer written after the group's text replaces it in the shared preference store; the
-  // read falls back to the integer.
-  EXPECT_EQ(engine::Preferences::GetInt(DataCollectionManager::kConsentStatusKey, -1), 0);
+}
+
+TEST_F(OfflineTest, TheAppGroupManagerPassesEveryOperationToTheStore) {
+  AppGroupManager appGroup(Host(), settings);
+  appGroup.Initialize(true, true, {});
+  EXPECT_TRUE(appGroup.SetValue("A", "1"));
+  EXPECT_TRUE(appGroup.SetValue("B,C", "2"));
+  EXPECT_EQ(appGroup.GetKeys(), (std::vector<std::string>{"", "A", "B,C"}));
+  EXPECT_EQ(appGroup.GetValue("B,C"), "2");
+  appGroup.Remove("A");
+  EXPECT_EQ(appGroup.GetValue("A"), std::nullopt);
+  EXPECT_EQ(appGroup.GetKeys(), (std::vector<std::string>{"", "B,C"}));
+  appGroup.RemoveAll();
+  EXPECT_EQ(appGroup.GetValue("B,C"), std::nullopt);
+  EXPECT_EQ(appGroup.GetKeys(), std::vector<std::string>{""});
 }
 
 }  // namespace
