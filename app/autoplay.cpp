@@ -10,6 +10,7 @@
 #include "game/screens/finish_fail_panel.h"
 #include "game/screens/finish_success_panel.h"
 #include "game/screens/menu_panel.h"
+#include "marketing/core/privacy_policy_panel.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/reflection.h"
@@ -94,6 +95,15 @@ void Autoplay::Bot(std::int64_t frame, backends::TouchFrameBuilder& touches) {
     // A full-screen ad covers the game: a player can only wait for it to close.
     if (touches.IsDown()) touches.Release();
     return;
+  }
+  if (_game->CurrentGameState() != game::GameState::Gameplay) {
+    // The consent panel asks before anything else goes on; the bot agrees, as most players do.
+    if (const auto* consent = _world.FindObjectOfType<marketing::PrivacyPolicyPanel>()) {
+      auto accept = ButtonCentre(consent->gdprAcceptButton.Get());
+      if (!accept) accept = ButtonCentre(consent->privacyAcceptButton.Get());
+      if (accept) Tap(touches, *accept);
+      return;
+    }
   }
   const float width = static_cast<float>(engine::Screen::width());
   const float height = static_cast<float>(engine::Screen::height());

@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -325,6 +326,49 @@ TEST(GameExecutable, ASandboxRunShowsInterstitialsThroughTheMediationAdapter) {
   EXPECT_GE(shows, 1) << "no interstitial was asked of the sandbox";
   EXPECT_EQ(displayed, shows);
   EXPECT_EQ(hidden, shows);
+}
+
+// The sandbox's consent service says the GDPR applies: the panel asks, a scripted tap on its accept
+// button answers, and only then do the managers that wait for consent start; the ad client hears
+// the answer at once.
+TEST(GameExecutable, ASandboxRunAsksForConsentAndStartsTheWaitingManagersAfterTheAnswer) {
+  testing::TempDir data;
+  const auto settingsFile = data.Path() / "sandbox.json";
+  std::ofstream(settingsFile) << R"({"consent": {"gdprApplies": true, "delay": 0.3}})";
+  const auto scriptFile = data.Path() / "accept.json";
+  // The accept button's centre on the default 720x1280 screen (origin bottom-left).
+  std::ofstream(scriptFile) << R"({"events": [{"frame": 120, "tap": {"fx": 0.5, "fy": 0.3125}}]})";
+  const auto [status, output] =
+      RunCommand(std::string(VOWLINE_GAME_EXECUTABLE) + " --headless --frames 240 --log-level info --data " +
+                 data.Path().string() + " --sandbox " + settingsFile.string() + " --input-script " +
+                 scriptFile.string() + " 2>&1");
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  const auto at = [&output](const char* text) { return output.find(text); };
+  const std::size_t asked = at("GDPR panel created by request to ask user for consent.");
+  const std::size_t answered = at("GDPR panel closed with result True");
+  ASSERT_NE(asked, std::string::npos) << output;
+  ASSERT_NE(answered, std::string::npos) << output;
+  EXPECT_LT(asked, answered);
+  for (const char* waiting : {"Initializing Analytics Manager.", "Initializing Notification Manager."}) {
+    EXPECT_GT(at(waiting), answered) << waiting << "\n" << output;
+    EXPECT_NE(at(waiting), std::string::npos) << waiting;
+  }
+
+  // The sandbox's record: the consent service asked and answered, the ad client told after the answer.
+  std::int64_t repliedAt = -1;
+  std::int64_t consentGivenAt = -1;
+  std::ifstream eventsFile(data.Path() / "sandbox-events.jsonl");
+  for (std::string text; std::getline(eventsFile, text);) {
+    const auto line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object()) continue;
+    if (line.value("service", "") == "consent" && line.contains("result"))
+      repliedAt = line.value("frame", std::int64_t{-1});
+    if (line.value("op", "") == "SetHasUserConsent" && line["args"].value("hasUserConsent", false))
+      consentGivenAt = line.value("frame", std::int64_t{-1});
+  }
+  EXPECT_GE(repliedAt, 0);
+  EXPECT_GE(consentGivenAt, 120);
 }
 
 TEST(CommandLine, HelpMentionsEveryFlag) {
