@@ -4,6 +4,7 @@
 #include "marketing/core/marketing_sdk.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/ui/rect_transform.h"
 
 namespace vowline::game {
 
@@ -35,12 +36,26 @@ void SettingsPopup::Show() {
   engine::Toggle* toggle = vibrationToggle.Get();
   GameManager* manager = GameManager::Instance();
   if (toggle && manager) toggle->SetIsOn(manager->IsVibrationEnabled());
-  if (engine::Button* button = privacyChoicesButton.Get()) {
-    const auto* consent = MarketingSDK::DataCollectionManager();
-    button->GetObject().SetActive(consent && consent->GDPRApplies());
-  }
+  const auto* consent = MarketingSDK::DataCollectionManager();
+  ShowPrivacyChoices(consent && consent->GDPRApplies());
   SetVisible(true);
   _isShown = true;
+}
+
+void SettingsPopup::ShowPrivacyChoices(bool shown) {
+  engine::Button* choices = privacyChoicesButton.Get();
+  if (!choices) return;
+  choices->GetObject().SetActive(shown);
+  // The button is the box's last row: without it the box ends one row higher, with no gap below.
+  engine::Object* boxObject = choices->GetObject().Parent();
+  auto* box = boxObject ? boxObject->GetComponent<engine::RectTransform>() : nullptr;
+  const auto* row = choices->GetObject().GetComponent<engine::RectTransform>();
+  const engine::Button* above = privacyPolicyButton.Get();
+  const auto* aboveRow = above ? above->GetObject().GetComponent<engine::RectTransform>() : nullptr;
+  if (!box || !row || !aboveRow) return;
+  if (_fullBoxHeight < 0.0f) _fullBoxHeight = box->sizeDelta.y;
+  const float rowStep = aboveRow->anchoredPosition.y - row->anchoredPosition.y;
+  box->SetSizeDelta({box->sizeDelta.x, shown ? _fullBoxHeight : _fullBoxHeight - rowStep});
 }
 
 void SettingsPopup::Hide() {

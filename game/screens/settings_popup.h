@@ -46,6 +46,8 @@ class SettingsPopup : public engine::Component {
 
  protected:
   void Awake() override;
+  // Shows or hides the privacy choices row and fits the box to the rows shown.
+  void ShowPrivacyChoices(bool shown);
   void OnDestroy() override;
 
  private:
@@ -56,6 +58,7 @@ class SettingsPopup : public engine::Component {
   engine::Ref<engine::CanvasGroup> _canvasGroup;
   bool _reportedNoCanvasGroup = false;
   bool _isShown = false;
+  float _fullBoxHeight = -1.0f;  // the box's height with every row, read on first use
 };
 
 }  // namespace vowline::game

@@ -7,6 +7,7 @@
 
 #include "game/flow/player_pref_keys.h"
 #include "platform/engine/preferences.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "tests/game/screens/screens_fixture.h"
 
 namespace vowline::game::screenstest {
@@ -123,13 +124,22 @@ TEST_F(SettingsPopupTest, PrivacyChoicesAreOfferedOnlyWhereTheGDPRApplies) {
   BuildScene();
   FinishLoading();
   engine::Object& choices = popup->privacyChoicesButton->GetObject();
+  const auto& box = *choices.Parent()->GetComponent<engine::RectTransform>();
+  // The room between the box's lower edge and the last row shown (rows hang from the box's top).
+  const auto gapBelow = [&](const engine::Button& lastRow) {
+    const auto& row = *lastRow.GetObject().GetComponent<engine::RectTransform>();
+    return box.sizeDelta.y + row.anchoredPosition.y - row.sizeDelta.y;
+  };
   popup->Show();
   EXPECT_FALSE(choices.ActiveSelf());
+  const float gapWithoutChoices = gapBelow(*popup->privacyPolicyButton);
 
   popup->Hide();
   consent.gdprApplies = true;  // the answer is read at every opening
   popup->Show();
   ASSERT_TRUE(choices.ActiveSelf());
+  EXPECT_NEAR(gapBelow(*popup->privacyChoicesButton), gapWithoutChoices, 0.5f);
+  EXPECT_GT(gapWithoutChoices, 0.0f);
   TapOn(*popup->privacyChoicesButton);
   EXPECT_EQ(consent.calls, std::vector<std::string>{"gdpr panel"});
 
