@@ -284,10 +284,17 @@ TEST_F(TidewellGDPRPlatformTest, TwoFetchesRunTwoRequests) {
 }
 
 TEST_F(TidewellGDPRPlatformTest, AnAdapterGoneBeforeTheReplyHearsNothing) {
-  Serve(authority.Issue("localhost"), TestReply::Json(R"({"gdpr_applies":true})"));
+  // The reply comes a byte a second, so the request is surely running when the adapter goes.
+  TestReply dripped = TestReply::Json(R"({"gdpr_applies":true})");
+  dripped.mode = TestReply::Mode::Drip;
+  Serve(authority.Issue("localhost"), dripped);
   Make().Initialize();
   platform->Fetch();
-  Step();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (server->Requests() == 0 && std::chrono::steady_clock::now() < end) {
+    Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   platform.reset();
   RunFor(1.0);
   EXPECT_TRUE(answers.empty());
