@@ -102,7 +102,9 @@ struct TextVisitor {
   std::string operator()(float v) const { return NumberText(v); }
   std::string operator()(const std::string& v) const { return v; }
   std::string operator()(bool v) const { return v ? "1" : "0"; }
-  std::string operator()(const engine::Json& v) const { return v.is_string() ? v.get<std::string>() : v.dump(); }
+  std::string operator()(const engine::Json& v) const {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+  }
   template <typename T>
   std::string operator()(const std::vector<T>& v) const {
     return Joined(v);
@@ -280,9 +282,7 @@ std::string RemoteConfigField::Refusal(const RemoteValue& value) const {
   return {};
 }
 
-std::string RemoteConfigField::TextOf(const RemoteValue& value) {
-  return std::visit(TextVisitor{}, value);
-}
+std::string RemoteConfigField::TextOf(const RemoteValue& value) { return std::visit(TextVisitor{}, value); }
 
 std::vector<const engine::StaticClassInfo*> GetStaticTypesWithAttribute(std::string_view attribute) {
   return engine::ReflectionRegistry::StaticClassesWith(attribute);

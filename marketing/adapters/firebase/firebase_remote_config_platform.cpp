@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "marketing/adapters/firebase/firebase_sdk_controller.h"
-#include "marketing/core/marketing_platforms.h"
 #include "marketing/core/manager_apis.h"
+#include "marketing/core/marketing_platforms.h"
 #include "marketing/core/sdk_log.h"
 #include "marketing/core/sdk_text.h"
 #include "platform/engine/world.h"
@@ -76,29 +76,30 @@ void FirebaseRemoteConfigPlatform::DataSharableChanged(bool dataSharable) {
 void FirebaseRemoteConfigPlatform::FirebaseSDKPostInitialize() {
   constexpr std::string_view tag = "FirebaseSDKPostInitialize";
   if (!firebaseRemoteConfig) {
-    SDKLog::Warning("Firebase, no remote config client, stopping Firebase remote config initialization.", tag);
+    SDKLog::Warning("Firebase, no remote config client, stopping Firebase remote config initialization.",
+                    tag);
     return;
   }
   const auto classes = GetStaticTypesWithAttribute(kRemoteConfigDefinitionClass);
   if (classes.empty()) {
     SDKLog::Warning(
-        "Could not find any class with RemoteConfigDefinitionClass attribute, stopping Firebase remote config "
+        "Could not find any class with RemoteConfigDefinitionClass attribute, stopping Firebase remote "
+        "config "
         "initialization.",
         tag);
     return;
   }
   _publicStaticFieldInfos = GetPublicStaticFields(classes);
-  firebaseRemoteConfig->SetDefaults(ServiceDefaults(_publicStaticFieldInfos),
-                                    [this, alive = std::weak_ptr<bool>(_alive)](const TaskResult&) {
-                                      if (alive.expired()) return;
-                                      SDKLog::Info("Firebase, remote config configured and ready.",
-                                                   "FirebaseSDKPostInitialize");
-                                      SetValues();
-                                      FetchDataAsync();
-                                      InitializeFinished();
-                                      SDKLog::Info("Firebase, remote config initialized.",
-                                                   "FirebaseSDKPostInitialize");
-                                    });
+  firebaseRemoteConfig->SetDefaults(
+      ServiceDefaults(_publicStaticFieldInfos),
+      [this, alive = std::weak_ptr<bool>(_alive)](const TaskResult&) {
+        if (alive.expired()) return;
+        SDKLog::Info("Firebase, remote config configured and ready.", "FirebaseSDKPostInitialize");
+        SetValues();
+        FetchDataAsync();
+        InitializeFinished();
+        SDKLog::Info("Firebase, remote config initialized.", "FirebaseSDKPostInitialize");
+      });
 }
 
 void FirebaseRemoteConfigPlatform::SetValues() {
@@ -159,14 +160,14 @@ void FirebaseRemoteConfigPlatform::FetchComplete(const TaskResult& fetchTask) {
   switch (info.LastFetchStatus) {
     case LastFetchStatus::Success:
       // Fetched is reported once the values are in the fields, not before.
-      firebaseRemoteConfig->Activate(
-          [this, fetchTime = info.FetchTime, alive = std::weak_ptr<bool>(_alive)](const TaskResult&, bool) {
-            if (alive.expired()) return;
-            SDKLog::Info("Firebase, remote data loaded and ready (last fetch time " + TimeText(fetchTime) + ").",
-                         "FetchComplete");
-            DisplayData();
-            RemoteFetched();
-          });
+      firebaseRemoteConfig->Activate([this, fetchTime = info.FetchTime, alive = std::weak_ptr<bool>(_alive)](
+                                         const TaskResult&, bool) {
+        if (alive.expired()) return;
+        SDKLog::Info("Firebase, remote data loaded and ready (last fetch time " + TimeText(fetchTime) + ").",
+                     "FetchComplete");
+        DisplayData();
+        RemoteFetched();
+      });
       return;
     case LastFetchStatus::Failure:
       if (info.LastFetchFailureReason == LastFetchFailureReason::Throttled) {

@@ -30,7 +30,8 @@ struct SampleConfigs {
   // The same key as the marketing layer's: the first registered default wins.
   static inline int InterstitialCooldown = 99;
 };
-BOOST_DESCRIBE_STRUCT(SampleConfigs, (), (Switches, Counts, Names, Enabled, Ratio, Mode, InterstitialCooldown))
+BOOST_DESCRIBE_STRUCT(SampleConfigs, (),
+                      (Switches, Counts, Names, Enabled, Ratio, Mode, InterstitialCooldown))
 
 namespace {
 
@@ -40,14 +41,14 @@ class RemoteConfigFieldTest : public MarketingTest {
     engine::ReflectionRegistry::ClearForTests();
     MarketingSDKRemoteConfigs::ResetToDefaults();
     RegisterMarketingRemoteConfigs();
-    RegisterRemoteConfigDefinitionClass<SampleConfigs>(
-        "SampleConfigs", {{"Switches", -1e9, 1e9, 3, {}, "three switches"},
-                          IntegerRule("Counts", 0, 9),
-                          AnyTextRule("Names"),
-                          {"Enabled", 0, 1, {}, {}, "a boolean"},
-                          FloatRule("Ratio", 0, 1),
-                          {"Mode", 0, 0, {}, {}, "a mode"},
-                          IntegerRule("InterstitialCooldown", 0)});
+    RegisterRemoteConfigDefinitionClass<SampleConfigs>("SampleConfigs",
+                                                       {{"Switches", -1e9, 1e9, 3, {}, "three switches"},
+                                                        IntegerRule("Counts", 0, 9),
+                                                        AnyTextRule("Names"),
+                                                        {"Enabled", 0, 1, {}, {}, "a boolean"},
+                                                        FloatRule("Ratio", 0, 1),
+                                                        {"Mode", 0, 0, {}, {}, "a mode"},
+                                                        IntegerRule("InterstitialCooldown", 0)});
     fields = GetPublicStaticFields(GetStaticTypesWithAttribute(kRemoteConfigDefinitionClass));
   }
   ~RemoteConfigFieldTest() override {
@@ -62,7 +63,9 @@ class RemoteConfigFieldTest : public MarketingTest {
     ADD_FAILURE() << "no field " << key;
     return fields.front();
   }
-  const RemoteConfigField& Marketing(const std::string& key) { return Field("MarketingSDKRemoteConfigs", key); }
+  const RemoteConfigField& Marketing(const std::string& key) {
+    return Field("MarketingSDKRemoteConfigs", key);
+  }
   const RemoteConfigField& Sample(const std::string& key) { return Field("SampleConfigs", key); }
 
   // The value `text` makes, in text form; "!" and the reason when it does not read.
@@ -80,7 +83,8 @@ TEST_F(RemoteConfigFieldTest, DefaultsTakeTheirTextForms) {
   const std::string banner = std::get<std::string>(defaults.at("BannerConversionValueFactors"));
   EXPECT_TRUE(banner.starts_with("0.2_0.15_0.1_0.09_")) << banner;
   EXPECT_EQ(std::count(banner.begin(), banner.end(), '_') + 1, 22);
-  EXPECT_TRUE(std::get<std::string>(defaults.at("RewardedConversionValueFactors")).starts_with("3.5_3.33_3.16_3_2.85"));
+  EXPECT_TRUE(std::get<std::string>(defaults.at("RewardedConversionValueFactors"))
+                  .starts_with("3.5_3.33_3.16_3_2.85"));
   EXPECT_EQ(std::get<std::string>(defaults.at("Switches")), "1_0_1");
   EXPECT_EQ(std::get<std::string>(defaults.at("Names")), "a_b");
   EXPECT_EQ(std::get<std::int64_t>(defaults.at("Enabled")), 1);
@@ -95,7 +99,8 @@ TEST_F(RemoteConfigFieldTest, ADuplicateKeyKeepsTheFirstDefaultWithOneError) {
   const auto defaults = GetDefaultValuesDictionary(fields);
   EXPECT_EQ(std::get<std::int64_t>(defaults.at("InterstitialCooldown")), 30);
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 1u);
-  EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "Remote config has duplicate field named -> InterstitialCooldown"));
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Error,
+                           "Remote config has duplicate field named -> InterstitialCooldown"));
 }
 
 TEST_F(RemoteConfigFieldTest, ServiceTextsReadAsTheFieldsTypes) {
@@ -110,7 +115,8 @@ TEST_F(RemoteConfigFieldTest, ServiceTextsReadAsTheFieldsTypes) {
       {"SampleConfigs", "Counts", "", ""},
       {"SampleConfigs", "Counts", "1_x_3", "!\"x\" is not a 32-bit integer"},
       {"SampleConfigs", "Counts", "1__3", "!\"\" is not a 32-bit integer"},
-      {"SampleConfigs", "Counts", "1_99999999999", "!\"99999999999\" is out of the range of a 32-bit integer"},
+      {"SampleConfigs", "Counts", "1_99999999999",
+       "!\"99999999999\" is out of the range of a 32-bit integer"},
       {"SampleConfigs", "Switches", "1_0_2", "1_0_0"},
       {"SampleConfigs", "Names", " x _y ", "x_y"},
       {"SampleConfigs", "Enabled", "1", "1"},
@@ -170,12 +176,14 @@ TEST_F(RemoteConfigFieldTest, RulesRefuseWhatWouldNarrowOrBreakTheGame) {
   }
   EXPECT_EQ(Marketing("InterstitialCooldown").Refusal(std::int64_t{-1}),
             "must be an integer from 0 to 2147483647");
-  EXPECT_EQ(Marketing("BannerConversionValueFactors").Refusal(std::vector<float>{}), "must be 22 finite numbers");
+  EXPECT_EQ(Marketing("BannerConversionValueFactors").Refusal(std::vector<float>{}),
+            "must be 22 finite numbers");
 }
 
 TEST_F(RemoteConfigFieldTest, AssignWritesTheField) {
   std::string failure;
-  Marketing("RewardedConversionValueFactors").Assign(*Marketing("RewardedConversionValueFactors").Convert("1_2", failure));
+  Marketing("RewardedConversionValueFactors")
+      .Assign(*Marketing("RewardedConversionValueFactors").Convert("1_2", failure));
   EXPECT_EQ(MarketingSDKRemoteConfigs::RewardedConversionValueFactors, (std::vector<float>{1, 2}));
   Sample("Mode").Assign(*Sample("Mode").Convert("Calm", failure));
   EXPECT_EQ(SampleConfigs::Mode, Gear::Calm);

@@ -55,7 +55,8 @@ class FirebaseRemoteConfigPlatformTest : public MarketingTest {
 
   void RegisterClasses() {
     RegisterMarketingRemoteConfigs();
-    RegisterRemoteConfigDefinitionClass<SwitchConfigs>("SwitchConfigs", {{"Sounds", 0, 1, {}, {}, "a switch"}});
+    RegisterRemoteConfigDefinitionClass<SwitchConfigs>("SwitchConfigs",
+                                                       {{"Sounds", 0, 1, {}, {}, "a switch"}});
   }
 
   // The sandbox on `remoteSettings` (its "firebaseRemoteConfig" member), the adapter made and started.
@@ -72,7 +73,8 @@ class FirebaseRemoteConfigPlatformTest : public MarketingTest {
     platform = std::make_unique<FirebaseRemoteConfigPlatform>(Host(), settings);
     platform->OnInitializeFinished.Subscribe([this] { events.push_back("InitializeFinished"); });
     platform->OnRemoteFetched.Subscribe([this] {
-      events.push_back("RemoteFetched cooldown " + std::to_string(MarketingSDKRemoteConfigs::InterstitialCooldown));
+      events.push_back("RemoteFetched cooldown " +
+                       std::to_string(MarketingSDKRemoteConfigs::InterstitialCooldown));
     });
     platform->Initialize(true);
     return *platform;
@@ -92,7 +94,8 @@ class FirebaseRemoteConfigPlatformTest : public MarketingTest {
     std::ifstream file(data.Path() / "sandbox-events.jsonl");
     for (std::string text; std::getline(file, text);) {
       const auto line = nlohmann::json::parse(text, nullptr, false);
-      if (line.value("service", "") == "firebaseRemoteConfig" && !line.contains("result")) calls.push_back(line);
+      if (line.value("service", "") == "firebaseRemoteConfig" && !line.contains("result"))
+        calls.push_back(line);
     }
     return calls;
   }
@@ -120,10 +123,10 @@ TEST_F(FirebaseRemoteConfigPlatformTest, StartsInOrderAndReportsFetchedOnceTheVa
   EXPECT_EQ(calls.front()["args"]["defaults"]["Sounds"], "0");
   EXPECT_EQ(calls.back()["op"], "Fetch");
   EXPECT_EQ(calls.back()["args"]["cacheExpirationSeconds"], 0.0);
-  const std::vector<std::string> start{"Firebase, remote config configured and ready. | FirebaseSDKPostInitialize",
-                                       "Firebase, set values triggered. | SetValues",
-                                       "Firebase, fetching data... | FetchDataAsync",
-                                       "Firebase, remote config initialized. | FirebaseSDKPostInitialize"};
+  const std::vector<std::string> start{
+      "Firebase, remote config configured and ready. | FirebaseSDKPostInitialize",
+      "Firebase, set values triggered. | SetValues", "Firebase, fetching data... | FetchDataAsync",
+      "Firebase, remote config initialized. | FirebaseSDKPostInitialize"};
   std::vector<std::string> seen;
   for (const engine::LogLine& line : log.Lines()) {
     for (const std::string& s : start) {
@@ -137,12 +140,14 @@ TEST_F(FirebaseRemoteConfigPlatformTest, StartsInOrderAndReportsFetchedOnceTheVa
   EXPECT_EQ(MarketingSDKRemoteConfigs::ExperimentID, "exp-b");
   EXPECT_TRUE(SwitchConfigs::Sounds);
   EXPECT_TRUE(Logged(LogSeverity::Info, "Firebase, fetch completed successfully. | FetchComplete"));
-  EXPECT_TRUE(Logged(LogSeverity::Info, "Firebase, remote data loaded and ready (last fetch time 2024-05-01"));
+  EXPECT_TRUE(
+      Logged(LogSeverity::Info, "Firebase, remote data loaded and ready (last fetch time 2024-05-01"));
   // The two-entry table is refused and the default kept.
   EXPECT_EQ(MarketingSDKRemoteConfigs::BannerConversionValueFactors,
             MarketingSDKRemoteConfigs::DefaultBannerConversionValueFactors());
-  EXPECT_TRUE(Logged(LogSeverity::Error, "\"BannerConversionValueFactors\" value 0.5_0.4 is refused, it must be 22 "
-                                         "finite numbers; keeping 0.2_0.15"));
+  EXPECT_TRUE(Logged(LogSeverity::Error,
+                     "\"BannerConversionValueFactors\" value 0.5_0.4 is refused, it must be 22 "
+                     "finite numbers; keeping 0.2_0.15"));
 }
 
 TEST_F(FirebaseRemoteConfigPlatformTest, ABadValueLeavesItsFieldWithOneLineNamingIt) {
@@ -155,20 +160,24 @@ TEST_F(FirebaseRemoteConfigPlatformTest, ABadValueLeavesItsFieldWithOneLineNamin
   };
   const Case cases[] = {
       {R"({"InterstitialCooldown": "abc"})",
-       "\"InterstitialCooldown\" value is not valid which coming from Firebase. Value : abc, Exception : \"abc\" "
+       "\"InterstitialCooldown\" value is not valid which coming from Firebase. Value : abc, Exception : "
+       "\"abc\" "
        "is not a 64-bit integer | SetValues",
        30, false},
       {R"({"Sounds": "true"})",
-       "\"Sounds\" value is not valid which coming from Firebase. Value : true, Exception : \"true\" is not a "
+       "\"Sounds\" value is not valid which coming from Firebase. Value : true, Exception : \"true\" is not "
+       "a "
        "64-bit integer | SetValues",
        30, false},
       {R"({"Sounds": 1, "InterstitialCooldown": 12})", "", 12, true},
       {R"({"Sounds": 0, "InterstitialCooldown": -5})",
-       "\"InterstitialCooldown\" value -5 is refused, it must be an integer from 0 to 2147483647; keeping 30 | "
+       "\"InterstitialCooldown\" value -5 is refused, it must be an integer from 0 to 2147483647; keeping 30 "
+       "| "
        "SetValues",
        30, false},
       {R"({"InterstitialCooldown": 4294967341})",
-       "\"InterstitialCooldown\" value 4294967341 is refused, it must be an integer from 0 to 2147483647", 30, false},
+       "\"InterstitialCooldown\" value 4294967341 is refused, it must be an integer from 0 to 2147483647", 30,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values);
@@ -212,10 +221,10 @@ TEST_F(FirebaseRemoteConfigPlatformTest, EveryFetchOutcomeEndsFetchedWithTheFirs
     MarketingSDKRemoteConfigs::ResetToDefaults();
     log.Clear();
     events.clear();
-    FirebaseRemoteConfigPlatform& p =
-        Start(std::string(R"({"cachedValues": {"InterstitialCooldown": 40}, "values": {"InterstitialCooldown": 45},
+    FirebaseRemoteConfigPlatform& p = Start(
+        std::string(R"({"cachedValues": {"InterstitialCooldown": 40}, "values": {"InterstitialCooldown": 45},
                 "fetch": ")") +
-              c.fetch + "\"}");
+        c.fetch + "\"}");
     StepUntil([&] { return p.IsRemoteFetched; });
     EXPECT_EQ(events, (std::vector<std::string>{"InitializeFinished", "RemoteFetched cooldown 40"}));
     EXPECT_TRUE(Logged(c.severity, c.line));
@@ -233,10 +242,11 @@ TEST_F(FirebaseRemoteConfigPlatformTest, AFetchEndingAfterLoadingIsIgnored) {
   StepUntil([&] { return p.IsInitialized; });
   p.SetLoadingCompleted();
   p.SetValues();
-  EXPECT_TRUE(Logged(LogSeverity::Info, "Canceling set values due to already completed loading screen. | SetValues"));
-  Step(60 * 6);
   EXPECT_TRUE(
-      Logged(LogSeverity::Info, "Canceling fetch result due to already completed loading screen. | FetchComplete"));
+      Logged(LogSeverity::Info, "Canceling set values due to already completed loading screen. | SetValues"));
+  Step(60 * 6);
+  EXPECT_TRUE(Logged(LogSeverity::Info,
+                     "Canceling fetch result due to already completed loading screen. | FetchComplete"));
   EXPECT_FALSE(p.IsRemoteFetched);
   EXPECT_EQ(events, (std::vector<std::string>{"InitializeFinished"}));
   EXPECT_EQ(MarketingSDKRemoteConfigs::InterstitialCooldown, 30);
@@ -246,9 +256,10 @@ TEST_F(FirebaseRemoteConfigPlatformTest, AFetchEndingAfterLoadingIsIgnored) {
 TEST_F(FirebaseRemoteConfigPlatformTest, WithoutADefinitionClassTheAdapterNeverBecomesReady) {
   FirebaseRemoteConfigPlatform& p = Start("{}");
   Step(60 * 3);
-  EXPECT_TRUE(Logged(LogSeverity::Warning,
-                     "Could not find any class with RemoteConfigDefinitionClass attribute, stopping Firebase remote "
-                     "config initialization. | FirebaseSDKPostInitialize"));
+  EXPECT_TRUE(
+      Logged(LogSeverity::Warning,
+             "Could not find any class with RemoteConfigDefinitionClass attribute, stopping Firebase remote "
+             "config initialization. | FirebaseSDKPostInitialize"));
   EXPECT_FALSE(p.IsInitialized);
   EXPECT_FALSE(p.IsRemoteFetched);
   EXPECT_TRUE(Calls().empty());
@@ -256,8 +267,8 @@ TEST_F(FirebaseRemoteConfigPlatformTest, WithoutADefinitionClassTheAdapterNeverB
 
 TEST_F(FirebaseRemoteConfigPlatformTest, TheSettingsNameBuildsTheAdapter) {
   RegisterFirebaseRemoteConfigPlatform();
-  const auto made = CreatePlatform<RemoteConfigPlatformBase>(FirebaseRemoteConfigPlatform::kTypeName, "", Host(),
-                                                              settings);
+  const auto made =
+      CreatePlatform<RemoteConfigPlatformBase>(FirebaseRemoteConfigPlatform::kTypeName, "", Host(), settings);
   EXPECT_NE(dynamic_cast<FirebaseRemoteConfigPlatform*>(made.get()), nullptr);
 }
 
