@@ -14,6 +14,7 @@
 
 #include "app/composition.h"
 #include "app/content_validator.h"
+#include "app/tool_remote_config.h"
 #include "app/tool_sandbox_log.h"
 #include "app/tool_save.h"
 #include "platform/engine/application.h"
@@ -43,6 +44,7 @@ Commands:
   validate-content    Check the game's content the way the game loads it and list every problem.
   save                Decrypt a save file to its JSON text, or encrypt a JSON text into one.
   sandbox-log         Print the service sandbox's event log as a table.
+  remote-config       List every remote value, its default and what a remote text would make of it.
 
 Options:
   --version           Print the version and exit.
@@ -158,6 +160,14 @@ int ValidateContentCommand(Args args) {
   return report.Ok() ? kOk : kProblems;
 }
 
+// The definition classes are the ones the game registers.
+int RemoteConfigCommand(Args args) {
+  engine::Log::SetStderrEnabled(false);
+  vowline::app::RegisterAllTypes();
+  engine::Log::SetStderrEnabled(true);
+  return vowline::app::RemoteConfigCommand(args);
+}
+
 struct Command {
   std::string_view name;
   int (*run)(Args args);
@@ -168,6 +178,7 @@ constexpr Command kCommands[] = {
     {"validate-content", &ValidateContentCommand},
     {"save", &vowline::app::SaveCommand},
     {"sandbox-log", &vowline::app::SandboxLogCommand},
+    {"remote-config", &RemoteConfigCommand},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "game/flow/gameplay_controller.h"
 #include "game/flow/level_types.h"
 #include "game/flow/remote_configs.h"
-#include "marketing/core/manager_apis.h"
+#include "marketing/core/remote_value_rules.h"
 #include "platform/engine/reflection.h"
 
 namespace vowline::game {
@@ -16,8 +16,10 @@ void RegisterFlowTypes() {
   ReflectionRegistry::RegisterComponent<GameManager>("GameManager");
   ReflectionRegistry::RegisterComponent<GameplayController>("GameplayController");
   RegisterLevelTypes();
-  ReflectionRegistry::RegisterStaticClass<RemoteConfigs>(
-      "RemoteConfigs", {{std::string(marketing::kRemoteConfigDefinitionClass), ""}});
+  // Frame rates a phone can show and a test can measure.
+  marketing::RegisterRemoteConfigDefinitionClass<RemoteConfigs>(
+      "RemoteConfigs", {marketing::IntegerRule("TargetFrameRate", 15, 240),
+                        marketing::IntegerRule("PerformanceMinFPS", 1, 240)});
 }
 
 }  // namespace vowline::game

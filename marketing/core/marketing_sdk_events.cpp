@@ -61,7 +61,8 @@ void MarketingSDK::RemoteConfigManager_OnLoadingCompleted() {
   _adManager->SetInterstitialCooldown(static_cast<float>(MarketingSDKRemoteConfigs::InterstitialCooldown));
   const std::string& experimentID = MarketingSDKRemoteConfigs::ExperimentID;
   if (LastExperimentID() != experimentID || IsFirstSession) {
-    _analyticsManager->LogGenericEvent("Experiment_" + experimentID);
+    // No experiment running is no experiment event: "Experiment_" alone would count as one.
+    if (!experimentID.empty()) _analyticsManager->LogGenericEvent("Experiment_" + experimentID);
     _analyticsManager->SetUserProperty("ExperimentID", experimentID);
     LastExperimentID(experimentID);
   }

@@ -1,7 +1,6 @@
 #include "marketing/core/marketing_sdk_remote_configs.h"
 
-#include "marketing/core/manager_apis.h"
-#include "platform/engine/reflection.h"
+#include "marketing/core/remote_value_rules.h"
 
 namespace vowline::marketing {
 
@@ -31,8 +30,16 @@ void MarketingSDKRemoteConfigs::ResetToDefaults() {
 }
 
 void RegisterMarketingRemoteConfigs() {
-  engine::ReflectionRegistry::RegisterStaticClass<MarketingSDKRemoteConfigs>(
-      "MarketingSDKRemoteConfigs", {{std::string(kRemoteConfigDefinitionClass), ""}});
+  // The tables keep their lengths: the conversion value step counts impressions against them.
+  RegisterRemoteConfigDefinitionClass<MarketingSDKRemoteConfigs>(
+      "MarketingSDKRemoteConfigs",
+      {IntegerRule("InterstitialCooldown", 0), AnyTextRule("ExperimentID"),
+       TableRule("BannerConversionValueFactors",
+                 MarketingSDKRemoteConfigs::DefaultBannerConversionValueFactors().size()),
+       TableRule("InterstitialConversionValueFactors",
+                 MarketingSDKRemoteConfigs::DefaultInterstitialConversionValueFactors().size()),
+       TableRule("RewardedConversionValueFactors",
+                 MarketingSDKRemoteConfigs::DefaultRewardedConversionValueFactors().size())});
 }
 
 }  // namespace vowline::marketing

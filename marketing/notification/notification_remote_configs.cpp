@@ -1,8 +1,7 @@
 #include "marketing/notification/notification_remote_configs.h"
 
-#include "marketing/core/manager_apis.h"
+#include "marketing/core/remote_value_rules.h"
 #include "marketing/notification/notification_period_time.h"
-#include "platform/engine/reflection.h"
 
 namespace vowline::marketing {
 
@@ -28,8 +27,10 @@ void NotificationRemoteConfigs::ResetForTests() {
 }
 
 void RegisterNotificationRemoteConfigs() {
-  engine::ReflectionRegistry::RegisterStaticClass<NotificationRemoteConfigs>(
-      "NotificationRemoteConfigs", {{std::string(kRemoteConfigDefinitionClass), ""}});
+  RegisterRemoteConfigDefinitionClass<NotificationRemoteConfigs>(
+      "NotificationRemoteConfigs",
+      {TimeOfDayRule("NotificationEndTime"), TimeOfDayRule("NotificationStartTime"),
+       FloatRule("NotificationAddTime", 0.0, 24.0), IntegerRule("MaxDelayedNotificationCount", 0)});
 }
 
 }  // namespace vowline::marketing

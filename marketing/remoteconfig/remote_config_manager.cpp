@@ -21,6 +21,13 @@ RemoteConfigManager::RemoteConfigManager(engine::Component& hostComponent, marke
         this, &RemoteConfigManager::RemoteConfigPlatform_OnInitializeFinished);
   }
   SDKLog::Info("Remote Config Manager created.");
+  hostComponent.StartRoutine(LoadingCompletedWatchdog(_alive));
+}
+
+engine::Routine RemoteConfigManager::LoadingCompletedWatchdog(std::weak_ptr<bool> alive) {
+  co_await engine::WaitSeconds{kLoadingCompletedWatchdogSeconds};
+  if (alive.expired()) co_return;
+  if (!_isLoadingCompleted) SDKLog::Warning("Loading completed flag not set for Remote Config Manager!");
 }
 
 RemoteConfigManager::~RemoteConfigManager() = default;

@@ -16,12 +16,15 @@
 #include "marketing/core/manager_base.h"
 #include "marketing/core/offline_platform_names.h"
 #include "marketing/remoteconfig/remote_config_platform_base.h"
+#include "platform/engine/routine.h"
 
 namespace vowline::marketing {
 
 class RemoteConfigManager : public ManagerBase, public RemoteConfigManagerApi {
  public:
   static constexpr std::string_view DummyPlatformTypeName = kDummyRemoteConfigPlatformName;
+  // Game time after creation by which the game should have declared its loading finished.
+  static constexpr float kLoadingCompletedWatchdogSeconds = 10.0f;
 
   RemoteConfigManager(engine::Component& hostComponent, marketing::Settings& settings);
   ~RemoteConfigManager() override;
@@ -50,6 +53,9 @@ class RemoteConfigManager : public ManagerBase, public RemoteConfigManagerApi {
   // A permission change the adapter was not ready for; handed on once it is.
   std::optional<bool> _pendingDataSharable;
   void RemoteConfigPlatform_OnRemoteFetched();
+  // Warns once when loading has not been declared finished in time.
+  engine::Routine LoadingCompletedWatchdog(std::weak_ptr<bool> alive);
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 
   std::unique_ptr<RemoteConfigPlatformBase> remoteConfigPlatform;
   static inline bool _isLoadingCompleted = false;

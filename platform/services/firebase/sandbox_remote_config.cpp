@@ -32,6 +32,7 @@ std::string DefaultText(const RemoteConfigDefault& value) {
 SandboxRemoteConfig::SandboxRemoteConfig(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings)
     : SandboxClient(runtime, kService),
       _delay(settings.Seconds("delay", sandbox::kDefaultDelay)),
+      _fetchDelay(settings.Seconds("fetchDelay", _delay)),
       _server(ReadValues(settings, "values")),
       _outcome(settings.Enum("fetch", SandboxFetchOutcome::Success)),
       _failureMessage(settings.String("failureMessage", "The sandbox's fetch failed.")),
@@ -101,7 +102,7 @@ void SandboxRemoteConfig::Fetch(std::chrono::duration<double> cacheExpiration,
   Record("Fetch", args);
   const bool cached =
       cacheExpiration.count() > 0.0 && _lastSuccess && Runtime().Now() - *_lastSuccess < cacheExpiration;
-  Later(_delay, [this, cached, args, onComplete = std::move(onComplete)] {
+  Later(_fetchDelay, [this, cached, args, onComplete = std::move(onComplete)] {
     TaskResult result;
     if (!cached) {
       const sandbox::WallClock::time_point now = Runtime().Now();

@@ -4,7 +4,8 @@
 // (success, failure, throttled, pending or cancelled), with the matching information record.
 //
 // Settings, section "firebaseRemoteConfig" (defaults in brackets):
-//   delay [0.25]              seconds until setting defaults, a fetch or an activation completes
+//   delay [0.25]              seconds until setting defaults or an activation completes
+//   fetchDelay [delay]        seconds until a fetch ends (a slow server, or one that never answers)
 //   values [{}]               the server's values by key: texts, numbers or booleans
 //   cachedValues [{}]         values activated in an earlier session, read before any fetch lands
 //   fetch ["Success"]         how every fetch ends: Success, Failure, Throttled, Pending, Cancelled
@@ -40,12 +41,16 @@ class SandboxRemoteConfig final : public FirebaseRemoteConfig, public sandbox::S
   void Activate(std::function<void(const TaskResult&, bool activated)> onComplete) override;
   ConfigInfo Info() override;
 
- private:
   using Values = std::map<std::string, std::string, std::less<>>;
+  // The texts of the object `key` of the section ("values", "cachedValues") as the service keeps
+  // them: numbers in their shortest form, booleans as true and false.
   static Values ReadValues(const sandbox::SandboxSection& settings, std::string_view key);
+
+ private:
   sandbox::SandboxJson InfoJson() const;
 
   double _delay;
+  double _fetchDelay;
   Values _server;
   SandboxFetchOutcome _outcome;
   std::string _failureMessage;

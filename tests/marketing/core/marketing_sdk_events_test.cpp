@@ -186,5 +186,20 @@ TEST_F(BootstrapEventsTest, LoadedRemoteValuesSetTheCooldownReportTheExperimentA
   EXPECT_EQ(sdk.LastExperimentID(), "exp2");
 }
 
+TEST_F(BootstrapEventsTest, NoExperimentSendsNoExperimentEvent) {
+  MarketingSDKRemoteConfigs::ExperimentID = "";
+  ASSERT_TRUE(sdk.IsFirstSession);
+  sdk.RemoteConfigManagerInstance()->SetLoadingCompleted();
+  EXPECT_EQ(AdapterCalls(), (Journal{"analytics:SetUserProperty(ExperimentID,)"}));
+
+  // Leaving an experiment clears the property and the stored id, still with no bare event.
+  sdk.IsFirstSession = false;
+  engine::Preferences::SetString(MarketingSDK::LastExperimentIDKey, "exp1");
+  journal.clear();
+  sdk.RemoteConfigManagerInstance()->OnLoadingCompleted.Raise();
+  EXPECT_EQ(AdapterCalls(), (Journal{"analytics:SetUserProperty(ExperimentID,)"}));
+  EXPECT_EQ(sdk.LastExperimentID(), "");
+}
+
 }  // namespace
 }  // namespace vowline::marketing::bootstraptest

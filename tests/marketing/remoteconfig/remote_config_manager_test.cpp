@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/core/marketing_platforms.h"
 #include "tests/marketing/marketing_test.h"
 
@@ -72,6 +73,41 @@ TEST_F(RemoteConfigManagerTest, LoadingCompletedMarksTheProcessAndTheAdapterThen
   EXPECT_TRUE(manager->IsLoadingCompleted());
   // The flag is the process's: a new manager reads it too.
   EXPECT_TRUE(RemoteConfigManager(Host(), settings).IsLoadingCompleted());
+}
+
+}  // namespace
+}  // namespace vowline::marketing::testing
+
+namespace vowline::marketing::testing {
+namespace {
+
+TEST_F(RemoteConfigManagerTest, TheWatchdogWarnsOnceWhenLoadingIsNotDeclaredInTenSeconds) {
+  constexpr const char* kWarning = "Loading completed flag not set for Remote Config Manager!";
+  Step(60 * 9);
+  EXPECT_FALSE(log.Contains(kWarning));
+  Step(60 * 2);
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Warning, kWarning));
+  log.Clear();
+  Step(60 * 20);
+  EXPECT_FALSE(log.Contains(kWarning)) << "it checks once";
+
+  RemoteConfigManager::ResetForTests();
+  RemoteConfigManager declared(Host(), settings);
+  declared.SetLoadingCompleted();
+  Step(60 * 11);
+  EXPECT_FALSE(log.Contains(kWarning));
+}
+
+TEST_F(RemoteConfigManagerTest, TheOfflineAdapterIsReadyAndFetchedAtOnce) {
+  RegisterOfflinePlatforms();
+  settings.RemoteConfigPlatformTypeName = "";
+  RemoteConfigManager offline(Host(), settings);
+  int fetched = 0;
+  offline.OnRemoteFetched.Subscribe([&] { ++fetched; });
+  offline.Initialize(true, true, {});
+  EXPECT_TRUE(offline.IsInitialized());
+  EXPECT_TRUE(offline.IsRemoteFetched());
+  EXPECT_EQ(fetched, 1);
 }
 
 }  // namespace
