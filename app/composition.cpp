@@ -7,6 +7,9 @@
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
+#include "marketing/adapters/facebook/facebook_analytics_platform.h"
+#include "marketing/adapters/firebase/firebase_analytics_platform.h"
+#include "marketing/adapters/gameanalytics/game_analytics_platform.h"
 #include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/adapters/tidewell/tidewell_gdpr_platform.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
@@ -43,6 +46,9 @@ void RegisterAllTypes() {
   marketing::RegisterOfflinePlatforms();
   marketing::RegisterApplovinMaxPlatforms();
   marketing::RegisterTidewellPlatforms();
+  marketing::RegisterFirebaseAnalyticsPlatforms();
+  marketing::RegisterFacebookAnalyticsPlatforms();
+  marketing::RegisterGameAnalyticsPlatforms();
   marketing::RegisterMarketingTypes();
 }
 
