@@ -48,9 +48,9 @@ template <typename Call>
 void AnalyticsManager::Dispatch(Call&& call) {
   for (std::size_t i = 0; i < analyticsPlatforms.size(); ++i) {
     AnalyticsCacher* cacher = _analyticsCacherTable[i].get();
-    if (analyticsPlatforms[i]->IsInitialized && !cacher) {
+    if (analyticsPlatforms[i]->IsInitialized || !cacher) {
       call(*analyticsPlatforms[i]);
-    } else if (cacher) {
+    } else {
       call(*cacher);
     }
   }
