@@ -7,7 +7,10 @@
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
+#include "marketing/adapters/facebook/facebook_analytics_platform.h"
+#include "marketing/adapters/firebase/firebase_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_remote_config_platform.h"
+#include "marketing/adapters/gameanalytics/game_analytics_platform.h"
 #include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/adapters/tidewell/tidewell_gdpr_platform.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
@@ -45,6 +48,9 @@ void RegisterAllTypes() {
   marketing::RegisterApplovinMaxPlatforms();
   marketing::RegisterFirebaseRemoteConfigPlatform();
   marketing::RegisterTidewellPlatforms();
+  marketing::RegisterFirebaseAnalyticsPlatforms();
+  marketing::RegisterFacebookAnalyticsPlatforms();
+  marketing::RegisterGameAnalyticsPlatforms();
   marketing::RegisterMarketingTypes();
 }
 

@@ -1,12 +1,16 @@
 #include "marketing/core/analytics_manager.h"
 
+#include <cstdio>
+#include <map>
 #include <utility>
 
 #include "marketing/core/marketing_platforms.h"
+#include "marketing/core/marketing_sdk.h"
 #include "marketing/core/marketing_settings.h"
 #include "marketing/core/offline_platform_names.h"
 #include "marketing/core/sdk_log.h"
 #include "marketing/core/sdk_text.h"
+#include "marketing/core/time_manager.h"
 
 namespace vowline::marketing {
 
@@ -27,6 +31,14 @@ AnalyticsManager::AnalyticsManager(engine::Component& hostComponent, marketing::
         CreatePlatform<AnalyticsPlatformBase>(name, kDummyAnalyticsPlatformName, hostComponent, settings);
     if (platform) analyticsPlatforms.push_back(std::move(platform));
   }
+  // Each cacher keeps its records under its adapter's id, so they find the same adapter again at the
+  // next start; a second adapter with the same id gets a numbered one.
+  std::map<std::string, int> seen;
+  for (const auto& platform : analyticsPlatforms) {
+    std::string storageID = platform->PlatformID();
+    if (const int n = ++seen[storageID]; n > 1) storageID += "#" + std::to_string(n);
+    _analyticsCacherTable.push_back(std::make_unique<AnalyticsCacher>(hostComponent, settings, storageID));
+  }
   SDKLog::Info("Analytics Manager created.");
 }
 
@@ -34,21 +46,52 @@ AnalyticsManager::~AnalyticsManager() = default;
 
 template <typename Call>
 void AnalyticsManager::Dispatch(Call&& call) {
-  for (const auto& platform : analyticsPlatforms) call(*platform);
+  for (std::size_t i = 0; i < analyticsPlatforms.size(); ++i) {
+    AnalyticsCacher* cacher = _analyticsCacherTable[i].get();
+    if (analyticsPlatforms[i]->IsInitialized || !cacher) {
+      call(*analyticsPlatforms[i]);
+    } else {
+      call(*cacher);
+    }
+  }
 }
 
 void AnalyticsManager::Initialize(bool dataSharable, bool isFirstSession, utilities::DateTime) {
   SDKLog::Info("Initializing Analytics Manager.");
   _isFirstSession = isFirstSession;
-  for (const auto& platform : analyticsPlatforms) platform->Initialize(dataSharable);
+  for (std::size_t i = 0; i < analyticsPlatforms.size(); ++i) {
+    AnalyticsPlatformBase& platform = *analyticsPlatforms[i];
+    // The adapters belong to this manager, so the subscription lives exactly as long as both.
+    platform.OnInitializeFinished.Subscribe([this, i] { Platform_OnInitializeFinished(i); }, this);
+    platform.Initialize(dataSharable);
+  }
+}
+
+void AnalyticsManager::Platform_OnInitializeFinished(std::size_t index) {
+  AnalyticsPlatformBase& platform = *analyticsPlatforms[index];
+  if (std::unique_ptr<AnalyticsCacher> cacher = std::move(_analyticsCacherTable[index])) {
+    cacher->ApplyCachedDataToPlatform(platform);
+  }
+  if (!_isFirstSession) return;
+  platform.LogGenericEvent("FirstSession");
+  // yyMMddHH of the UTC now: the bootstrap's yyMMddHHmm without the minutes.
+  char hour[24];
+  std::snprintf(hour, sizeof hour, "%08lld",
+                static_cast<long long>(MarketingSDK::CompactTimeNumber(TimeManager::GetUtcTime()) / 100));
+  platform.SetUserProperty("FirstSessionStartTime", hour);
 }
 
 void AnalyticsManager::OnDataSharableChanged(bool dataSharable) {
-  Dispatch([&](AnalyticsPlatformBase& p) { p.DataSharableChanged(dataSharable); });
+  for (const auto& platform : analyticsPlatforms) platform->DataSharableChanged(dataSharable);
 }
 
 void AnalyticsManager::ApplicationPaused(bool pause) {
-  Dispatch([&](AnalyticsPlatformBase& p) { p.ApplicationPaused(pause); });
+  for (const auto& platform : analyticsPlatforms) platform->ApplicationPaused(pause);
+}
+
+const AnalyticsCacher* AnalyticsManager::Cacher(int index) const {
+  if (index < 0 || index >= PlatformCount()) return nullptr;
+  return _analyticsCacherTable[static_cast<std::size_t>(index)].get();
 }
 
 AnalyticsPlatformBase* AnalyticsManager::Platform(int index) const {
@@ -68,9 +111,7 @@ bool AnalyticsManager::GetPlatformInitializeStatus(int index) const {
 
 void AnalyticsManager::SetUserProperty(const std::string& propertyName, const std::string& value) {
   SDKLog::Info("Setting user property with name-value '" + propertyName + "' : '" + value + "' ");
-  Dispatch([&](AnalyticsPlatformBase& p) {
-    if (p.IsInitialized) p.SetUserProperty(propertyName, value);
-  });
+  Dispatch([&](AnalyticsPlatformBase& p) { p.SetUserProperty(propertyName, value); });
 }
 
 void AnalyticsManager::LogGenericEvent(const std::string& key) {

@@ -2,13 +2,16 @@
 // Sends the game's analytics to every configured analytics service at once: one adapter per entry
 // of the settings' AnalyticsPlatformTypeName (the offline adapter for a name the registry does not
 // know). Each call is logged once and then fanned out to the adapters in settings order. All
-// operations may be called before the manager is initialised.
+// operations may be called before the manager is initialised: until an adapter reports that it is
+// ready its calls go to its AnalyticsCacher, which keeps them (across a crash too) and replays them
+// into it at readiness, followed by the first-session events when this is the first session.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "marketing/core/analytics_cacher.h"
 #include "marketing/core/analytics_platform_base.h"
 #include "marketing/core/manager_apis.h"
 #include "marketing/core/manager_base.h"
@@ -30,7 +33,11 @@ class AnalyticsManager : public ManagerBase, public AnalyticsManagerApi {
   bool GetPlatformInitializeStatus(int index) const;
   AnalyticsPlatformBase* Platform(int index) const;
 
-  // Reaches only the adapters that are ready; never held back.
+  // The cacher still holding `index`'s calls; null once that adapter is ready (or out of range).
+  const AnalyticsCacher* Cacher(int index) const;
+
+  // Reaches the ready adapters at once; for the others only the latest value of each property is
+  // kept, and applied when they become ready (it is no cached record).
   void SetUserProperty(const std::string& propertyName, const std::string& value);
   void LogGenericEvent(const std::string& key);
   void LogGenericEventWithParams(const std::string& key, const AnalyticsParameters& parameters);
@@ -83,11 +90,14 @@ class AnalyticsManager : public ManagerBase, public AnalyticsManagerApi {
                                     const std::string& origin, const AdInfo& adInfo);
 
  private:
-  // Runs `call` on every adapter, in settings order.
+  // Runs `call` on every adapter that is ready and on the cacher of every other one, in settings order.
   template <typename Call>
   void Dispatch(Call&& call);
+  void Platform_OnInitializeFinished(std::size_t index);
 
   std::vector<std::unique_ptr<AnalyticsPlatformBase>> analyticsPlatforms;
+  // By adapter index: the adapter's cacher until it is ready, null afterwards.
+  std::vector<std::unique_ptr<AnalyticsCacher>> _analyticsCacherTable;
   bool _isFirstSession = false;
 };
 

@@ -39,18 +39,25 @@ void SandboxFacebookClient::ActivateApp() { Record("ActivateApp"); }
 
 void SandboxFacebookClient::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
                                         const FacebookParameters* parameters) {
-  SandboxJson args{{"name", name}};
-  args["valueToSum"] = valueToSum ? SandboxJson(*valueToSum) : SandboxJson(nullptr);
-  if (parameters) {
-    SandboxJson values = SandboxJson::object();
-    for (const auto& [key, value] : *parameters) {
-      std::visit([&](const auto& v) { values[key] = v; }, value);
-    }
-    args["parameters"] = std::move(values);
+  // Written member by member: events come while the game plays.
+  sandbox::SandboxLine line(Runtime().EventLog(), ServiceName(), "LogAppEvent");
+  line.String("name", name);
+  if (valueToSum) {
+    line.Number("valueToSum", *valueToSum);
   } else {
-    args["parameters"] = nullptr;
+    line.Null("valueToSum");
   }
-  Record("LogAppEvent", std::move(args));
+  if (!parameters) {
+    line.Null("parameters");
+    return;
+  }
+  line.Open("parameters");
+  for (const auto& [key, value] : *parameters) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) line.Integer(key, *i);
+    if (const auto* d = std::get_if<double>(&value)) line.Number(key, *d);
+    if (const auto* t = std::get_if<std::string>(&value)) line.String(key, *t);
+  }
+  line.Close();
 }
 
 }  // namespace vowline::services::facebook

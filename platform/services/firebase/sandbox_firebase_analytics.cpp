@@ -20,11 +20,15 @@ void SandboxFirebaseAnalytics::LogEvent(std::string_view name) {
 
 void SandboxFirebaseAnalytics::LogEvent(std::string_view name,
                                         std::span<const FirebaseParameter> parameters) {
-  SandboxJson values = SandboxJson::object();
+  // Written member by member: events come while the game plays.
+  sandbox::SandboxLine line(Runtime().EventLog(), ServiceName(), "LogEvent");
+  line.String("name", name).Open("parameters");
   for (const FirebaseParameter& p : parameters) {
-    std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
+    if (const auto* i = std::get_if<std::int64_t>(&p.value)) line.Integer(p.name, *i);
+    if (const auto* d = std::get_if<double>(&p.value)) line.Number(p.name, *d);
+    if (const auto* t = std::get_if<std::string>(&p.value)) line.String(p.name, *t);
   }
-  Record("LogEvent", SandboxJson{{"name", name}, {"parameters", std::move(values)}});
+  line.Close();
 }
 
 }  // namespace vowline::services::firebase

@@ -63,8 +63,10 @@ void SandboxGameAnalyticsClient::NewDesignEvent(std::string_view eventId) {
 }
 
 void SandboxGameAnalyticsClient::NewProgressionEvent(ProgressionStatus status, std::string_view progression) {
-  Record("NewProgressionEvent",
-         SandboxJson{{"status", engine::EnumName(status)}, {"progression", progression}});
+  // Written member by member: levels end while the game plays.
+  sandbox::SandboxLine(Runtime().EventLog(), ServiceName(), "NewProgressionEvent")
+      .String("status", engine::EnumName(status))
+      .String("progression", progression);
 }
 
 void SandboxGameAnalyticsClient::NewAdEvent(AdAction action, AdType adType, std::string_view adSdkName,

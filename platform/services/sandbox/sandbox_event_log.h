@@ -52,11 +52,38 @@ class SandboxEventLog {
   const std::filesystem::path& File() const { return _file; }
 
  private:
+  friend class SandboxLine;
   void Append(std::string_view service, std::string_view op, SandboxJson args, const SandboxJson* result);
 
   std::filesystem::path _file;
   std::FILE* _out = nullptr;
   std::string _buffer;
+};
+
+// One call's line written straight into the log's buffer, member by member, for the calls a game
+// makes while it plays: no JSON tree is built, so once the buffer has grown a line allocates nothing.
+// Members with secret names are masked as everywhere else. The line ends when the writer goes.
+//
+//   SandboxLine(log, "firebaseAnalytics", "LogEvent").String("name", name).Open("parameters")...;
+class SandboxLine {
+ public:
+  SandboxLine(SandboxEventLog& log, std::string_view service, std::string_view op);
+  ~SandboxLine();
+  SandboxLine(const SandboxLine&) = delete;
+  SandboxLine& operator=(const SandboxLine&) = delete;
+
+  SandboxLine& String(std::string_view name, std::string_view value);
+  SandboxLine& Integer(std::string_view name, long long value);
+  SandboxLine& Number(std::string_view name, double value);
+  SandboxLine& Null(std::string_view name);
+  // A member holding an object, filled by the next members up to Close.
+  SandboxLine& Open(std::string_view name);
+  SandboxLine& Close();
+
+ private:
+  void Name(std::string_view name);
+  std::string* _out;  // null when the log keeps nothing
+  bool _first = true;
 };
 
 }  // namespace vowline::services::sandbox
