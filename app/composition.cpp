@@ -7,6 +7,7 @@
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
+#include "marketing/adapters/appsflyer/appsflyer_app_tracking_platform.h"
 #include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/adapters/tidewell/tidewell_gdpr_platform.h"
 #include "marketing/core/marketing_sdk_remote_configs.h"
@@ -42,6 +43,7 @@ void RegisterAllTypes() {
   marketing::RegisterNotificationRemoteConfigs();
   marketing::RegisterOfflinePlatforms();
   marketing::RegisterApplovinMaxPlatforms();
+  marketing::RegisterAppsflyerPlatforms();
   marketing::RegisterTidewellPlatforms();
   marketing::RegisterMarketingTypes();
 }
