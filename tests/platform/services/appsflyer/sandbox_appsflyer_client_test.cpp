@@ -158,7 +158,8 @@ TEST_F(SandboxAppsflyerTest, ARefusedEventIsRecordedWithAWarningAndARefusalPerFa
 
 // The install id and the conversion data are the user's; the log shows that they came, not what.
 TEST_F(SandboxAppsflyerTest, TheInstallIdAndTheConversionDataAreMaskedInTheLog) {
-  StartSandbox(R"({"appsflyerId": "af-id-77e1", "conversionData": {"campaign": "camp-77e1"}})");
+  StartSandbox(
+      R"({"appsflyer": {"appsflyerId": "af-id-77e1", "conversionData": {"campaign": "camp-77e1"}}})");
   Receiver& receiver = MakeReceiver("Handler");
   Client().InitSDK("dev-key", "app-id", &receiver.GetObject());
   Client().StartSDK();
