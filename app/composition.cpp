@@ -7,6 +7,7 @@
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
+#include "marketing/adapters/appsflyer/appsflyer_app_tracking_platform.h"
 #include "marketing/adapters/facebook/facebook_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_remote_config_platform.h"
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
   marketing::RegisterOfflinePlatforms();
   marketing::RegisterApplovinMaxPlatforms();
   marketing::RegisterFirebaseRemoteConfigPlatform();
+  marketing::RegisterAppsflyerPlatforms();
   marketing::RegisterTidewellPlatforms();
   marketing::RegisterFirebaseAnalyticsPlatforms();
   marketing::RegisterFacebookAnalyticsPlatforms();

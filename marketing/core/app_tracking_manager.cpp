@@ -154,8 +154,13 @@ void AppTrackingManager::CountImpression(const char* countKey, const std::vector
 void AppTrackingManager::UpdateConversionValueForImpression(int shownCount,
                                                             const std::vector<float>& factorsTable) {
   if (!CountsConversionValue()) return;
-  // A table delivered empty has no factor to add; the value stays as it is.
-  if (factorsTable.empty() || shownCount < 1) return;
+  // A table delivered empty has no factor to add: the value stays as it is (the impression itself
+  // has been counted).
+  if (factorsTable.empty()) {
+    SDKLog::Warning("Conversion value factors table is empty, conversion value not updated.");
+    return;
+  }
+  if (shownCount < 1) return;
   const std::size_t index = std::min(static_cast<std::size_t>(shownCount), factorsTable.size()) - 1;
   ConversionValue(ConversionValue() + factorsTable[index]);
   OnConversionValueUpdated.Raise();

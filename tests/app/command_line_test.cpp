@@ -290,6 +290,11 @@ TEST(GameExecutable, ASandboxRunShowsNoSecretInItsLogs) {
     EXPECT_EQ(events.find(text), std::string::npos) << name << " shows in the sandbox log";
   }
   EXPECT_GE(secrets, 3) << "the sandbox settings carry made-up keys to look for";
+  // Nor does the attribution service's id of this installation, though the adapter reads it.
+  EXPECT_NE(output.find("_appTrackingConversionData : "), std::string::npos) << "no conversion data arrived";
+  EXPECT_EQ(output.find("sandbox-appsflyer-id"), std::string::npos) << "the install id shows in the console";
+  EXPECT_EQ(events.find("sandbox-appsflyer-id"), std::string::npos)
+      << "the install id shows in the sandbox log";
 }
 
 // Two levels played by the bot against a sandbox that fills every ad request: the game's
@@ -309,9 +314,16 @@ TEST(GameExecutable, ASandboxRunShowsInterstitialsThroughTheMediationAdapter) {
   EXPECT_NE(output.find("Applovin Max, SDK initialized."), std::string::npos) << output;
 
   std::ifstream eventsFile(data.Path() / "sandbox-events.jsonl");
-  int shows = 0, displayed = 0, hidden = 0;
+  int shows = 0, displayed = 0, hidden = 0, attributed = 0, refused = 0;
   for (std::string text; std::getline(eventsFile, text);) {
     const auto line = nlohmann::json::parse(text, nullptr, false);
+    if (line.is_object() && line.value("service", "") == "appsflyer" && line.value("op", "") == "SendEvent") {
+      if (line.contains("result")) {
+        ++refused;
+      } else {
+        attributed += line["args"].value("eventName", "") == "tw_inter_imp";
+      }
+    }
     if (!line.is_object() || line.value("service", "") != "applovinMax" ||
         line.value("op", "") != "ShowInterstitial")
       continue;
@@ -326,6 +338,9 @@ TEST(GameExecutable, ASandboxRunShowsInterstitialsThroughTheMediationAdapter) {
   EXPECT_GE(shows, 1) << "no interstitial was asked of the sandbox";
   EXPECT_EQ(displayed, shows);
   EXPECT_EQ(hidden, shows);
+  // Each shown interstitial also reaches the attribution service, as an event it takes.
+  EXPECT_EQ(attributed, displayed);
+  EXPECT_EQ(refused, 0);
 }
 
 // The sandbox's consent service says the GDPR applies: the panel asks, a scripted tap on its accept

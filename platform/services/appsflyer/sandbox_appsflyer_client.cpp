@@ -1,8 +1,11 @@
 #include "platform/services/appsflyer/sandbox_appsflyer_client.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
 namespace vowline::services::appsflyer {
@@ -86,7 +89,53 @@ void SandboxAppsflyerClient::SetCustomerUserId(std::string_view userId) {
 void SandboxAppsflyerClient::SendEvent(std::string_view eventName, const AppsflyerEventValues& eventValues) {
   SandboxJson values = SandboxJson::object();
   for (const auto& [key, value] : eventValues) values[key] = value;
-  Record("SendEvent", SandboxJson{{"eventName", eventName}, {"eventValues", std::move(values)}});
+  SandboxJson args{{"eventName", eventName}, {"eventValues", std::move(values)}};
+  const std::vector<std::string> violations = EventViolations(eventName, eventValues);
+  if (violations.empty()) {
+    Record("SendEvent", std::move(args));
+    return;
+  }
+  Record("SendEvent", args);
+  for (const std::string& violation : violations) {
+    engine::Log::Warning("Sandbox: appsflyer would refuse the event '" + std::string(eventName) +
+                         "': " + violation);
+    RecordResult("SendEvent", args, SandboxJson{{"refused", violation}});
+  }
+}
+
+std::vector<std::string> SandboxAppsflyerClient::EventViolations(std::string_view eventName,
+                                                                 const AppsflyerEventValues& eventValues) {
+  std::vector<std::string> violations;
+  const auto checkName = [&violations](std::string_view what, std::string_view name) {
+    if (name.empty()) {
+      violations.push_back(std::string(what) + " is empty");
+      return;
+    }
+    if (name.size() > kMaxEventNameLength) {
+      violations.push_back(std::string(what) + " '" + std::string(name) + "' is longer than " +
+                           std::to_string(kMaxEventNameLength) + " characters");
+    }
+    const bool lettersAndDigits = std::all_of(name.begin(), name.end(), [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+    if (!lettersAndDigits || !std::isalpha(static_cast<unsigned char>(name.front()))) {
+      violations.push_back(std::string(what) + " '" + std::string(name) +
+                           "' is not a letter followed by letters, digits and underscores");
+    }
+  };
+  checkName("the name", eventName);
+  if (eventValues.size() > kMaxEventParameters) {
+    violations.push_back("it has " + std::to_string(eventValues.size()) + " parameters, more than " +
+                         std::to_string(kMaxEventParameters));
+  }
+  for (const auto& [key, value] : eventValues) {
+    checkName("the parameter name", key);
+    if (value.size() > kMaxEventValueLength) {
+      violations.push_back("the value of '" + key + "' is longer than " +
+                           std::to_string(kMaxEventValueLength) + " bytes");
+    }
+  }
+  return violations;
 }
 
 std::string SandboxAppsflyerClient::GetAppsFlyerId() {

@@ -2,7 +2,11 @@
 // The sandbox's AppsFlyer client: once started with both keys it delivers the configured conversion
 // data (or its failure), and the configured app-open attribution, to the receiver object; it answers
 // GetConversionData by delivering the conversion data again to the named object; it records events.
-// The dev key never reaches the event log.
+// The dev key, the client's id of the installation and the conversion and attribution data never
+// reach the event log in the clear.
+//
+// An event the service would refuse (see EventViolations) is recorded all the same, and each of its
+// faults adds one warning line and one result line {"refused": fault} to the SendEvent call.
 //
 // Settings, section "appsflyer" (defaults in brackets):
 //   delay [0.25]                  seconds from a start or a request to the delivery
@@ -13,8 +17,10 @@
 //   appOpenAttribution [none]     an object: delivered once after the start
 //   appOpenAttributionError [""]  not empty: app-open attribution fails with this text instead
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
@@ -26,6 +32,17 @@ namespace vowline::services::appsflyer {
 class SandboxAppsflyerClient final : public AppsflyerClient, public sandbox::SandboxClient {
  public:
   static constexpr std::string_view kService = "appsflyer";
+  // What the service accepts of a custom event: a name (and parameter names) of letters, digits and
+  // underscores that begins with a letter and is at most this long, ...
+  static constexpr std::size_t kMaxEventNameLength = 45;
+  // ... at most this many parameters, ...
+  static constexpr std::size_t kMaxEventParameters = 100;
+  // ... and parameter values of at most this many bytes.
+  static constexpr std::size_t kMaxEventValueLength = 1000;
+
+  // Every fault of the event the service would refuse it for, one text each; none for a good event.
+  static std::vector<std::string> EventViolations(std::string_view eventName,
+                                                  const AppsflyerEventValues& eventValues);
 
   SandboxAppsflyerClient(sandbox::SandboxRuntime& runtime, sandbox::SandboxSection settings);
 

@@ -85,6 +85,13 @@ bool IsSecretName(std::string_view name) {
   for (const std::string_view word : kWords) {
     if (folded.find(word) != std::string_view::npos) return true;
   }
+  // What the attribution service knows of the user: its id of the installation and the install's
+  // conversion and app-open attribution data.
+  constexpr std::array<std::string_view, 3> kPrivateData = {"appsflyerid", "conversiondata",
+                                                            "attributiondata"};
+  for (const std::string_view data : kPrivateData) {
+    if (folded == data) return true;
+  }
   return false;
 }
 

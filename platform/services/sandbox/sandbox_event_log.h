@@ -30,8 +30,9 @@ inline constexpr std::string_view kSandboxEventLogFile = "sandbox-events.jsonl";
 inline constexpr std::string_view kSecretMask = "***";
 
 // True for names of keys, tokens, secrets, pass phrases and passwords ("sdkKey", "devKey",
-// "secret_key", "token", "passPhrase"), in any letter case and with any separators. The one place
-// that decides what the log hides.
+// "secret_key", "token", "passPhrase"), and of the attribution service's data about the user
+// ("appsflyerId", "conversionData", "attributionData"), in any letter case and with any separators.
+// The one place that decides what the log hides.
 bool IsSecretName(std::string_view name);
 // Replaces, in place and at any depth, the value of every member with a secret name by the mask.
 void MaskSecrets(SandboxJson& value);

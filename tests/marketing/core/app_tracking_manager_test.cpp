@@ -158,19 +158,31 @@ TEST_F(AppTrackingManagerTest, ImpressionsCountOnlyOnIOSAndOnlyInTheFirstDay) {
 }
 
 TEST_F(AppTrackingManagerTest, TheReportedValueRoundsHalfToEvenAndStopsAt63) {
-  const std::pair<float, int> cases[] = {{2.5f, 2}, {3.5f, 4}, {2.4f, 2}, {70.4f, 63}};
+  const std::pair<float, int> cases[] = {{0.5f, 0}, {1.5f, 2},   {2.5f, 2},   {3.5f, 4},   {2.4f, 2},
+                                         {2.6f, 3}, {62.5f, 62}, {63.5f, 63}, {64.0f, 63}, {70.4f, 63}};
   for (const auto& [value, reported] : cases) {
     manager->ConversionValue(value);
     EXPECT_EQ(manager->ConversionValueInt(), reported) << value;
   }
 }
 
-TEST_F(AppTrackingManagerTest, AnEmptyFactorTableAddsNothing) {
+// A remote table can arrive empty: the impression is counted and passed on, the value stays, and
+// one line says why.
+TEST_F(AppTrackingManagerTest, AnEmptyFactorTableAddsNothingAndSaysSo) {
   engine::Application::SetPlatform(engine::RuntimePlatform::IPhone);
   StartSession(false, 1.0);
-  manager->UpdateConversionValueForImpression(1, {});
+  MarketingSDKRemoteConfigs::InterstitialConversionValueFactors.clear();
+  int updates = 0;
+  manager->OnConversionValueUpdated.Subscribe([&] { ++updates; });
+  manager->TrackInterstitialImpressionEvent();
+  EXPECT_EQ(manager->ShownInterstitialCount(), 1);
   EXPECT_EQ(manager->ConversionValue(), 0.0f);
-  EXPECT_TRUE(FakeAppTrackingPlatform::log.calls.empty());
+  EXPECT_EQ(updates, 0);
+  EXPECT_EQ(FakeAppTrackingPlatform::log.calls, std::vector<std::string>{"TrackInterstitialImpressionEvent"});
+  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Warning,
+                           "Conversion value factors table is empty, conversion value not updated."));
+  MarketingSDKRemoteConfigs::ResetToDefaults();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/component.h"
+#include "platform/engine/log.h"
 #include "tests/platform/services/sandbox_fixture.h"
 
 namespace vowline::services::appsflyer {
@@ -94,6 +95,83 @@ TEST_F(SandboxAppsflyerTest, AReceiverDestroyedBeforeTheDeliveryHearsNothing) {
   World().DestroyImmediate(object);
   Step(15);
   EXPECT_EQ(Results("appsflyer", "StartSDK").at(0)["error"], "no receiver object to deliver to");
+}
+
+// What the service would refuse: each fault is one warning and one refusal line on the call, which
+// is recorded all the same.
+TEST(SandboxAppsflyerEventChecks, EachFaultTheServiceWouldRefuseIsNamed) {
+  const std::string longName(SandboxAppsflyerClient::kMaxEventNameLength + 1, 'a');
+  const std::string longValue(SandboxAppsflyerClient::kMaxEventValueLength + 1, 'v');
+  AppsflyerEventValues many;
+  for (std::size_t i = 0; i <= SandboxAppsflyerClient::kMaxEventParameters; ++i)
+    many["p" + std::to_string(i)] = "1";
+  struct Case {
+    const char* name;
+    std::string eventName;
+    AppsflyerEventValues values;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {"good", "tw_inter_imp", {{"af_quantity", "1"}}, {}},
+      {"longest name", std::string(SandboxAppsflyerClient::kMaxEventNameLength, 'a'), {}, {}},
+      {"empty name", "", {}, {"the name is empty"}},
+      {"long name", longName, {}, {"the name '" + longName + "' is longer than 45 characters"}},
+      {"a space",
+       "inter imp",
+       {},
+       {"the name 'inter imp' is not a letter followed by letters, digits and underscores"}},
+      {"a digit first",
+       "1st",
+       {},
+       {"the name '1st' is not a letter followed by letters, digits and underscores"}},
+      {"bad parameter name",
+       "ev",
+       {{"af-quantity", "1"}},
+       {"the parameter name 'af-quantity' is not a letter followed by letters, digits and underscores"}},
+      {"long value", "ev", {{"v", longValue}}, {"the value of 'v' is longer than 1000 bytes"}},
+      {"too many", "ev", many, {"it has 101 parameters, more than 100"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SandboxAppsflyerClient::EventViolations(c.eventName, c.values), c.faults) << c.name;
+  }
+}
+
+TEST_F(SandboxAppsflyerTest, ARefusedEventIsRecordedWithAWarningAndARefusalPerFault) {
+  StartSandbox();
+  engine::LogCapture capture;
+  Client().SendEvent("bad name", {{"bad-key", "1"}});
+  Client().SendEvent("tw_rew_imp", {{"af_quantity", "1"}});
+  Step();
+  const auto refusals = Results("appsflyer", "SendEvent");
+  ASSERT_EQ(refusals.size(), 2u);
+  EXPECT_EQ(refusals[0]["refused"],
+            "the name 'bad name' is not a letter followed by letters, digits and underscores");
+  EXPECT_EQ(refusals[1]["refused"],
+            "the parameter name 'bad-key' is not a letter followed by letters, digits and underscores");
+  EXPECT_EQ(capture.Count(engine::LogSeverity::Warning), 2u);
+  EXPECT_TRUE(
+      capture.Contains(engine::LogSeverity::Warning, "Sandbox: appsflyer would refuse the event 'bad name'"));
+  int calls = 0;
+  for (const auto& line : Events()) calls += line["op"] == "SendEvent" && !line.contains("result");
+  EXPECT_EQ(calls, 2);
+}
+
+// The install id and the conversion data are the user's; the log shows that they came, not what.
+TEST_F(SandboxAppsflyerTest, TheInstallIdAndTheConversionDataAreMaskedInTheLog) {
+  StartSandbox(
+      R"({"appsflyer": {"appsflyerId": "af-id-77e1", "conversionData": {"campaign": "camp-77e1"}}})");
+  Receiver& receiver = MakeReceiver("Handler");
+  Client().InitSDK("dev-key", "app-id", &receiver.GetObject());
+  Client().StartSDK();
+  EXPECT_EQ(Client().GetAppsFlyerId(), "af-id-77e1");
+  Step(30);
+  ASSERT_EQ(receiver.calls.size(), 1u);
+  for (const auto& line : Events()) {
+    const std::string text = line.dump();
+    EXPECT_EQ(text.find("77e1"), std::string::npos) << text;
+  }
+  EXPECT_EQ(Results("appsflyer", "GetAppsFlyerId").at(0)["appsflyerId"], "***");
+  EXPECT_EQ(Results("appsflyer", "StartSDK").at(0)["conversionData"], "***");
 }
 
 TEST(AppsflyerDictionary, ACallbackTextReadsAsItsMembers) {

@@ -68,12 +68,13 @@ TEST_F(SandboxEventLogTest, EachSessionStartsTheFileAfresh) {
 }
 
 TEST(SandboxSecrets, NamesOfKeysTokensSecretsAndPassPhrasesAreSecret) {
-  for (const char* name :
-       {"sdkKey", "devKey", "SECRET_KEY", "gameKey", "api-key", "token", "registrationToken", "passPhrase",
-        "pass_phrase", "password", "clientSecret", "keys"}) {
+  for (const char* name : {"sdkKey", "devKey", "SECRET_KEY", "gameKey", "api-key", "token",
+                           "registrationToken", "passPhrase", "pass_phrase", "password", "clientSecret",
+                           "keys", "appsflyerId", "conversionData", "attributionData"}) {
     EXPECT_TRUE(IsSecretName(name)) << name;
   }
-  for (const char* name : {"adUnitId", "name", "keyCount", "eventName", "topic", "appId", "value", ""}) {
+  for (const char* name :
+       {"adUnitId", "name", "keyCount", "eventName", "topic", "appId", "value", "objectName", ""}) {
     EXPECT_FALSE(IsSecretName(name)) << name;
   }
 }
