@@ -24,8 +24,6 @@
 #include "app/sandbox_run.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_save_data.h"
-#include "marketing/core/ad_manager.h"
-#include "marketing/core/marketing_sdk.h"
 #include "platform/backends/headless/headless_loop.h"
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
@@ -71,7 +69,7 @@ class PlayAllocations : public ::testing::Test {
       if (severity >= engine::LogSeverity::Error) ++lines.errors;
       if (line.find("Interstitial cooldown not finished.") != std::string_view::npos)
         ++lines.cooldownRefusals;
-      if (line.find("Interstitial cooldown set to") != std::string_view::npos) ++lines.cooldownSet;
+      if (line.find("Interstitial cooldown set to 100") != std::string_view::npos) ++lines.cooldownSet;
     });
   }
   ~PlayAllocations() override {
@@ -156,14 +154,15 @@ TEST_F(PlayAllocations, PickUpAndGateFramesAllocateNothing) {
 
 // Four levels against the service sandbox, every ad format filling: the banner is up and the
 // full-screen ads loaded through play. The interstitial after each success keeps to its cooldown,
-// here 100 s (a remote value can make it longer than a level), counted from the start and from the
+// here the sandbox's remote value of 100 s (longer than a level), counted from the start and from the
 // last close: refused after the first level, shown after the second, refused after the third (the
 // fourth's success ends the run). The game stands still under the ad and runs at its own scale
 // again once it is gone; play frames allocate nothing with the ads loaded and the banner up.
 TEST_F(PlayAllocations, WithSandboxAdsTheInterstitialKeepsItsCooldownAndPlayStaysAllocationFree) {
   const auto settingsFile = data.Path() / "sandbox.json";
   std::ofstream(settingsFile) << R"({"applovinMax": {"banner": {"fillRate": 1},
-      "interstitial": {"fillRate": 1}, "rewarded": {"fillRate": 1}}})";
+      "interstitial": {"fillRate": 1}, "rewarded": {"fillRate": 1}},
+      "firebaseRemoteConfig": {"values": {"InterstitialCooldown": 100}}})";
   sandbox = std::make_unique<SandboxRun>(*world, settingsFile, data.Path());
   AutoplaySettings play;
   play.levels = 4;
@@ -184,18 +183,12 @@ TEST_F(PlayAllocations, WithSandboxAdsTheInterstitialKeepsItsCooldownAndPlayStay
   int holds = 0;
   bool wasHeld = false;
   bool wasPlaying = false;
-  bool cooldownRaised = false;
   std::vector<float> scalesWithoutAd;
   std::uint64_t before = 0;
   backends::HeadlessLoopSettings settings;
   settings.step = 1.0 / 30.0;
   settings.maxFrames = 30 * 60 * 8;
   backends::RunHeadless(*world, settings, [&] {
-    if (!cooldownRaised && lines.cooldownSet > 0) {
-      // What a remote value of 100 would do once loading ends.
-      marketing::MarketingSDK::Instance()->AdManagerInstance()->SetInterstitialCooldown(100.0f);
-      cooldownRaised = true;
-    }
     const bool held = engine::Time::IsTimeScaleHeld();
     holds += held && !wasHeld;
     heldFrames += held;
@@ -213,7 +206,7 @@ TEST_F(PlayAllocations, WithSandboxAdsTheInterstitialKeepsItsCooldownAndPlayStay
 
   ASSERT_TRUE(bot->Done()) << "the levels did not end";
   EXPECT_EQ(lines.errors, 0);
-  ASSERT_TRUE(cooldownRaised);
+  EXPECT_EQ(lines.cooldownSet, 1) << "the remote cooldown was not applied";
 
   // The sandbox's record of the interstitials it was asked for and what became of each.
   int shows = 0, displayed = 0, hidden = 0;
