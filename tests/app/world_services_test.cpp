@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/composition.h"
+#include "game/flow/debug_options.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/render/render_scene.h"
 #include "platform/options/options_panel.h"
@@ -59,6 +60,15 @@ TEST_F(WorldServicesTest, DebugLinesReachTheRendererOnlyWhenWantedAndShown) {
     services.reset();
     EXPECT_EQ(utilities::DebugLines::Of(World()), nullptr);
   }
+}
+
+// The game's options are in the panel before the first scene is loaded.
+TEST_F(WorldServicesTest, TheDebugOptionsJoinThePanelBeforeTheFirstScene) {
+  services = std::make_unique<WorldServices>(World(), panel);
+  services->BeforeFirstSceneLoad();
+  ASSERT_EQ(panel.Containers().size(), 1u);
+  EXPECT_EQ(panel.Containers()[0], &game::DebugOptions::Current());
+  panel.RemoveOptionContainer(game::DebugOptions::Current());
 }
 
 }  // namespace
