@@ -65,7 +65,7 @@ TEST_F(DebugOptionsTest, AnEditInThePanelIsTheSettingAtOnceAndClosingThePanelRes
 
   panel.Hide();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-  const float before = engine::Time::time();
+  const double before = engine::Time::time();
   Step(6);
   EXPECT_GT(engine::Time::time(), before);
 }
