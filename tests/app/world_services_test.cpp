@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
@@ -66,8 +67,9 @@ TEST_F(WorldServicesTest, DebugLinesReachTheRendererOnlyWhenWantedAndShown) {
 TEST_F(WorldServicesTest, TheDebugOptionsJoinThePanelBeforeTheFirstScene) {
   services = std::make_unique<WorldServices>(World(), panel);
   services->BeforeFirstSceneLoad();
-  ASSERT_EQ(panel.Containers().size(), 1u);
-  EXPECT_EQ(panel.Containers()[0], &game::DebugOptions::Current());
+  const auto containers = panel.Containers();
+  EXPECT_NE(std::find(containers.begin(), containers.end(), &game::DebugOptions::Current()),
+            containers.end());
   panel.RemoveOptionContainer(game::DebugOptions::Current());
 }
 

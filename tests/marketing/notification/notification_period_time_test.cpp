@@ -68,7 +68,9 @@ TEST_F(NotificationPeriodTimeTest, QuietPeriodAtBothEndsAndOverMidnight) {
     const bool inside = Period().IsInsideRestrictTime(c.delivery, remaining);
     SCOPED_TRACE(std::string(c.endHour) + "-" + c.startHour + " at " + std::to_string(c.delivery.Ticks()));
     EXPECT_EQ(inside, c.inside);
-    if (c.inside) EXPECT_EQ(remaining, c.remaining);
+    if (c.inside) {
+      EXPECT_EQ(remaining, c.remaining);
+    }
   }
   EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 0u);
 }
