@@ -5,6 +5,8 @@
 // as every write of those settings does. The one container, Current(), is made on first use and
 // registered with the panel before the first scene loads (the composition root).
 
+#include <string>
+
 #include "platform/options/option_container.h"
 
 namespace vowline::game {
