@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/characters/character_types.h"
+#include "game/flow/debug_options.h"
 #include "game/flow/flow_types.h"
 #include "game/road/road_types.h"
 #include "game/screens/screen_types.h"
@@ -11,6 +12,7 @@
 #include "marketing/adapters/facebook/facebook_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_remote_config_platform.h"
+#include "marketing/adapters/firebase/firebase_remote_notification_platform.h"
 #include "marketing/adapters/gameanalytics/game_analytics_platform.h"
 #include "marketing/adapters/offline/offline_platforms.h"
 #include "marketing/adapters/tidewell/tidewell_gdpr_platform.h"
@@ -48,6 +50,7 @@ void RegisterAllTypes() {
   marketing::RegisterOfflinePlatforms();
   marketing::RegisterApplovinMaxPlatforms();
   marketing::RegisterFirebaseRemoteConfigPlatform();
+  marketing::RegisterFirebaseRemoteNotificationPlatform();
   marketing::RegisterAppsflyerPlatforms();
   marketing::RegisterTidewellPlatforms();
   marketing::RegisterFirebaseAnalyticsPlatforms();
@@ -79,6 +82,8 @@ void WorldServices::BeforeFirstSceneLoad() {
   marketing::TimeManager::CheckAndCreateTimeManager(_world);
   _bots.ReadBotNames();
   _avatars.LoadAvatarDatabase();
+  if (auto* panel = _world.GetService<options::OptionsPanel>())
+    panel->AddOptionContainer(game::DebugOptions::Current());
 }
 
 WorldServices::~WorldServices() {

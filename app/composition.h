@@ -43,9 +43,9 @@ class WorldServices {
   WorldServices(const WorldServices&) = delete;
   WorldServices& operator=(const WorldServices&) = delete;
 
-  // What runs once before the first scene loads: the self-creating save and time managers, and the
-  // bot names and avatars the utilities read at start-up. Call it once the data folder, the content root and
-  // the preference store are set.
+  // What runs once before the first scene loads: the self-creating save and time managers, the bot
+  // names and avatars the utilities read at start-up, and the game's options in the options panel. Call it
+  // once the data folder, the content root and the preference store are set.
   void BeforeFirstSceneLoad();
 
   engine::RenderScene& Render() { return *_render; }

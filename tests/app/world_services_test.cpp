@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "app/composition.h"
+#include "game/flow/debug_options.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/render/render_scene.h"
 #include "platform/options/options_panel.h"
@@ -59,6 +61,16 @@ TEST_F(WorldServicesTest, DebugLinesReachTheRendererOnlyWhenWantedAndShown) {
     services.reset();
     EXPECT_EQ(utilities::DebugLines::Of(World()), nullptr);
   }
+}
+
+// The game's options are in the panel before the first scene is loaded.
+TEST_F(WorldServicesTest, TheDebugOptionsJoinThePanelBeforeTheFirstScene) {
+  services = std::make_unique<WorldServices>(World(), panel);
+  services->BeforeFirstSceneLoad();
+  const auto containers = panel.Containers();
+  EXPECT_NE(std::find(containers.begin(), containers.end(), &game::DebugOptions::Current()),
+            containers.end());
+  panel.RemoveOptionContainer(game::DebugOptions::Current());
 }
 
 }  // namespace
