@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/firebase/sandbox_firebase_analytics.h"
 #include "platform/services/firebase/sandbox_firebase_app.h"
 #include "platform/services/firebase/sandbox_messaging.h"
 #include "platform/services/firebase/sandbox_remote_config.h"
@@ -213,6 +214,63 @@ TEST_F(SandboxFirebaseTest, ATopicConfiguredToFailFaultsWithTheMessagingCode) {
   EXPECT_TRUE(results[1].IsCompleted());
   EXPECT_TRUE(results[2].IsCompleted());
   EXPECT_EQ(Results("firebaseMessaging", "Subscribe").at(0)["code"], "Timeout");
+}
+
+// What the analytics service would refuse, one fault a text; a good event or property has none.
+TEST(SandboxFirebaseAnalyticsRefusals, EachFaultOfAnEventOrPropertyIsNamed) {
+  using A = SandboxFirebaseAnalytics;
+  const std::string longName(A::kMaxEventNameLength + 1, 'a');
+  const std::vector<FirebaseParameter> good{{"LevelID", std::string("12 ManPlaying")},
+                                            {"Coins", std::int64_t{3}}};
+  EXPECT_TRUE(A::EventViolations("LevelEvent", good).empty());
+  EXPECT_TRUE(A::EventViolations(std::string(A::kMaxEventNameLength, 'a'), {}).empty());
+  struct Case {
+    std::string name;
+    std::vector<FirebaseParameter> parameters;
+    const char* fault;
+  };
+  std::vector<FirebaseParameter> many;
+  for (std::size_t i = 0; i <= A::kMaxEventParameters; ++i) many.push_back({"p" + std::to_string(i), 1.0});
+  for (const Case& c :
+       {Case{"", {}, "the event name is empty"}, Case{longName, {}, "is longer than 40 characters"},
+        Case{"Level-Event", {}, "holds characters other than letters, digits and underscores"},
+        Case{"1stLevel", {}, "does not begin with a letter"},
+        Case{"firebase_level", {}, "begins with the reserved prefix 'firebase_'"},
+        Case{"Google_level", {}, "begins with the reserved prefix 'google_'"},
+        Case{"ga_session", {}, "begins with the reserved prefix 'ga_'"},
+        Case{"Level", many, "it has 26 parameters, more than 25"},
+        Case{"Level", {{"Level ID", std::int64_t{1}}}, "the parameter name 'Level ID' holds"},
+        Case{"Level",
+             {{"Note", std::string(A::kMaxParameterValueLength + 1, 'x')}},
+             "the value of 'Note' is longer than 100 characters"}}) {
+    SCOPED_TRACE(c.fault);
+    const auto faults = A::EventViolations(c.name, c.parameters);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+  }
+  EXPECT_TRUE(
+      A::UserPropertyViolations("ABTestCohort", std::string(A::kMaxUserPropertyValueLength, 'c')).empty());
+  EXPECT_EQ(A::UserPropertyViolations(std::string(A::kMaxUserPropertyNameLength + 1, 'p'), "v").size(), 1u);
+  EXPECT_EQ(A::UserPropertyViolations("Cohort", std::string(A::kMaxUserPropertyValueLength + 1, 'c')).size(),
+            1u);
+  EXPECT_EQ(A::UserPropertyViolations("firebase_cohort", "v").size(), 1u);
+}
+
+// A refused call is still recorded; each fault adds one warning and one refused result line.
+TEST_F(SandboxFirebaseTest, ARefusedEventIsRecordedWithOneRefusalPerFault) {
+  StartSandbox();
+  const std::vector<FirebaseParameter> parameters{{"ga_id", std::int64_t{1}}};
+  services->FirebaseAnalytics().LogEvent("1st-Event", parameters);
+  services->FirebaseAnalytics().LogEvent("GoodEvent", std::span<const FirebaseParameter>{});
+  services->FirebaseAnalytics().SetUserProperty("Cohort", std::string(40, 'c'));
+  Step();
+  const auto refused = Results("firebaseAnalytics", "LogEvent");
+  ASSERT_EQ(refused.size(), 3u);  // the characters, the first letter, the parameter's prefix
+  for (const auto& result : refused) EXPECT_TRUE(result.contains("refused")) << result.dump();
+  EXPECT_EQ(Results("firebaseAnalytics", "SetUserProperty").size(), 1u);
+  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 4u);
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Warning,
+                           "Sandbox: firebaseAnalytics would refuse the event '1st-Event': the event name"));
 }
 
 }  // namespace

@@ -49,5 +49,41 @@ TEST_F(SandboxGameAnalyticsTest, EventsCarryTheClientsNames) {
   EXPECT_EQ(events[3]["args"]["eventId"], "Result:3:1.5");
 }
 
+TEST(SandboxGameAnalyticsRefusals, EachFaultOfAnEventIdIsNamed) {
+  using C = SandboxGameAnalyticsClient;
+  EXPECT_TRUE(C::DesignEventViolations("LevelEvent:5:12 ManPlaying:Complete:31.5").empty());
+  EXPECT_TRUE(C::DesignEventViolations("Result:-3:(x)!?").empty());
+  EXPECT_TRUE(C::ProgressionViolations("12").empty());
+  EXPECT_TRUE(C::AdEventViolations("Applovin MAX", "sbx-banner-0001").empty());
+  struct Case {
+    std::vector<std::string> faults;
+    const char* fault;
+  };
+  for (const Case& c :
+       {Case{C::DesignEventViolations("a:b:c:d:e:f"), "has 6 parts, more than 5"},
+        Case{C::DesignEventViolations("Result::3"), "has an empty part"},
+        Case{C::DesignEventViolations(""), "has an empty part"},
+        Case{C::DesignEventViolations("Result:" + std::string(65, 'x')), "a part longer than 64"},
+        Case{C::DesignEventViolations("Result:a/b"), "a part with characters other than"},
+        Case{C::ProgressionViolations("w:1:2:3"), "has 4 parts, more than 3"},
+        Case{C::AdEventViolations("", "unit"), "the ad SDK name is empty"},
+        Case{C::AdEventViolations("max", std::string(65, 'u')), "the ad placement"}}) {
+    SCOPED_TRACE(c.fault);
+    ASSERT_EQ(c.faults.size(), 1u);
+    EXPECT_NE(c.faults[0].find(c.fault), std::string::npos) << c.faults[0];
+  }
+}
+
+TEST_F(SandboxGameAnalyticsTest, ARefusedDesignEventIsRecordedWithItsRefusal) {
+  StartSandbox();
+  services->GameAnalytics().NewDesignEvent("a:b:c:d:e:f");
+  services->GameAnalytics().NewDesignEvent("LevelEvent:1:1 BothPlaying:Start:0");
+  Step();
+  const auto refused = Results("gameAnalytics", "NewDesignEvent");
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0]["refused"], "the event id 'a:b:c:d:e:f' has 6 parts, more than 5");
+  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 1u);
+}
+
 }  // namespace
 }  // namespace vowline::services::gameanalytics
