@@ -1,6 +1,7 @@
 #include "marketing/adapters/device/device_local_notification_platform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <limits>
@@ -200,7 +201,7 @@ int DeviceLocalNotificationPlatform::SendNotification(const std::string& title, 
 
 std::int32_t DeviceLocalNotificationPlatform::NewQueuedId() const {
   const quiet_period::Civil c = quiet_period::ToCivil(Clock().Ticks());
-  char text[32];
+  char text[96];
   std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d%06lld", c.year % 100, c.month, c.day, c.hour,
                 c.minute, c.second, static_cast<long long>(c.subSecondTicks / 10));
   auto id = static_cast<std::int32_t>(Hash32(text));
