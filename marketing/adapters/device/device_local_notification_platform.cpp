@@ -446,8 +446,9 @@ engine::Routine DeviceLocalNotificationPlatform::UpdateRoutine(std::weak_ptr<boo
   while (true) {
     co_await engine::NextFrame{};
     if (alive.expired() || !Platform) co_return;
-    // The device shows what has come due; while we run, that reaches us as a delivery.
-    Service->Deliver(Clock().Ticks());
+    // The device shows what has come due; while we run, that reaches us as a delivery. The clock is
+    // read only when there is something to compare with it, as reading the local time allocates.
+    if (!Service->Scheduled().empty()) Service->Deliver(Clock().Ticks());
     if (alive.expired() || !Platform) co_return;
     if (PendingNotifications.empty() || !HasMode(OperatingMode::Queue)) continue;
     const std::int64_t now = Clock().Ticks();
