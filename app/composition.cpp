@@ -9,6 +9,7 @@
 #include "game/screens/screen_types.h"
 #include "marketing/adapters/applovin_max/applovin_max_ad_platform.h"
 #include "marketing/adapters/appsflyer/appsflyer_app_tracking_platform.h"
+#include "marketing/adapters/device/device_local_notification_platform.h"
 #include "marketing/adapters/facebook/facebook_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_analytics_platform.h"
 #include "marketing/adapters/firebase/firebase_remote_config_platform.h"
@@ -56,6 +57,7 @@ void RegisterAllTypes() {
   marketing::RegisterFirebaseAnalyticsPlatforms();
   marketing::RegisterFacebookAnalyticsPlatforms();
   marketing::RegisterGameAnalyticsPlatforms();
+  marketing::RegisterDeviceNotificationPlatforms();
   marketing::RegisterMarketingTypes();
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/composition.h"
 #include "app/content_validator.h"
+#include "app/tool_notifications.h"
 #include "app/tool_remote_config.h"
 #include "app/tool_sandbox_log.h"
 #include "app/tool_save.h"
@@ -45,6 +46,7 @@ Commands:
   save                Decrypt a save file to its JSON text, or encrypt a JSON text into one.
   sandbox-log         Print the service sandbox's event log as a table.
   remote-config       List every remote value, its default and what a remote text would make of it.
+  notifications       Print or write the pending-notifications file; list or open device notifications.
 
 Options:
   --version           Print the version and exit.
@@ -175,10 +177,9 @@ struct Command {
 
 // Later commands (the notifications file) join this list.
 constexpr Command kCommands[] = {
-    {"validate-content", &ValidateContentCommand},
-    {"save", &vowline::app::SaveCommand},
-    {"sandbox-log", &vowline::app::SandboxLogCommand},
-    {"remote-config", &RemoteConfigCommand},
+    {"validate-content", &ValidateContentCommand},          {"save", &vowline::app::SaveCommand},
+    {"sandbox-log", &vowline::app::SandboxLogCommand},      {"remote-config", &RemoteConfigCommand},
+    {"notifications", &vowline::app::NotificationsCommand},
 };
 
 }  // namespace
