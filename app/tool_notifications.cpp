@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "marketing/adapters/device/invariant_time.h"
 #include "marketing/adapters/device/pending_notifications_file.h"
-#include "marketing/adapters/device/quiet_period.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_util.h"
 #include "platform/notifications/local_notification_service.h"
@@ -17,7 +17,7 @@ namespace vowline::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
-namespace qp = marketing::quiet_period;
+namespace qp = marketing::invariant_time;
 
 constexpr int kOk = 0;
 constexpr int kProblems = 1;

@@ -6,7 +6,7 @@
 #include <exception>
 #include <limits>
 
-#include "marketing/adapters/device/quiet_period.h"
+#include "marketing/adapters/device/invariant_time.h"
 #include "marketing/core/marketing_platforms.h"
 #include "marketing/core/marketing_settings.h"
 #include "marketing/core/sdk_log.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kMustInitialize = "Must call Initialize() first.";
 
 std::string TimeText(const std::optional<DateTime>& time) {
-  return time ? quiet_period::FormatInvariant(time->Ticks()) : std::string();
+  return time ? invariant_time::FormatInvariant(time->Ticks()) : std::string();
 }
 
 std::string IdText(const std::optional<std::int32_t>& id) { return id ? std::to_string(*id) : std::string(); }
@@ -200,7 +200,7 @@ int DeviceLocalNotificationPlatform::SendNotification(const std::string& title, 
 }
 
 std::int32_t DeviceLocalNotificationPlatform::NewQueuedId() const {
-  const quiet_period::Civil c = quiet_period::ToCivil(Clock().Ticks());
+  const invariant_time::Civil c = invariant_time::ToCivil(Clock().Ticks());
   char text[96];
   std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d%06lld", c.year % 100, c.month, c.day, c.hour,
                 c.minute, c.second, static_cast<long long>(c.subSecondTicks / 10));
@@ -256,9 +256,8 @@ bool DeviceLocalNotificationPlatform::CheckRestrictTime(IGameNotification& notif
   const std::optional<DateTime> delivery = notification.DeliveryTime();
   if (!delivery) return true;
   NotificationPeriodTime period(Settings->notificationPeriodTime);
-  std::int64_t remaining = 0;
-  if (!quiet_period::IsInsideRestrictTime(delivery->Ticks(), period.EndHour(), period.StartHour(), remaining))
-    return true;
+  NotificationPeriodTime::TimeSpan remaining{};
+  if (!period.IsInsideRestrictTime(*delivery, remaining)) return true;
   auto skip = [&](const std::string& because) {
     if (notification.Id()) CancelNotification(*notification.Id());
     SDKLog::Info("Skipped notification with \"" + IdText(notification.Id()) + "\" id because " + because,
@@ -288,7 +287,7 @@ bool DeviceLocalNotificationPlatform::CheckRestrictTime(IGameNotification& notif
     }
   }
   notification.DeliveryTime(
-      DateTime(delivery->Ticks() + remaining + quiet_period::GetAddRandomTicks(period.AddMaxHours()),
+      DateTime(delivery->Ticks() + remaining.count() + period.GetAddRandomMinutes().count(),
                utilities::DateTimeKind::Local));
   notification.Delayed(true);
   return true;
@@ -364,7 +363,7 @@ void DeviceLocalNotificationPlatform::OnForegrounding() {
       if (!later(*n)) continue;
       const std::string lines =
           "Delivery time: " + TimeText(n->DeliveryTime()) + "\n" + "Delayed: " + BoolText(n->Delayed());
-      if (n->Delayed() && quiet_period::IsInsideAddMaxHours(now, period.StartHour(), period.AddMaxHours())) {
+      if (n->Delayed() && period.IsInsideAddMaxHours(DateTime(now, utilities::DateTimeKind::Local))) {
         SDKLog::Info("Canceled notification with \"" + IdText(n->Id()) + "\" id.\n" +
                          "Because the delivery time: " + TimeText(n->DeliveryTime()) + " between " +
                          "NotificationEndTime and NotificationAddTime.",

@@ -1,0 +1,29 @@
+#pragma once
+// Dates in the one invariant form the local notification adapter writes and reads them in (log
+// lines, files, the tool): calendar fields computed from ticks, never a text formatted or parsed by
+// the device's culture. The quiet-period arithmetic itself is NotificationPeriodTime's.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "utilities/date_time.h"
+
+namespace vowline::marketing {
+
+namespace invariant_time {
+
+// The calendar fields of a tick count.
+struct Civil {
+  int year, month, day, hour, minute, second;
+  std::int64_t subSecondTicks;
+};
+Civil ToCivil(std::int64_t ticks);
+// "yyyy-MM-dd HH:mm:ss", the one form dates take in log lines and files.
+std::string FormatInvariant(std::int64_t ticks);
+// "yyyy-MM-ddTHH:mm:ss[.fffffff]" back to ticks; none unless exactly that form and a real date.
+std::optional<std::int64_t> ParseInvariant(std::string_view text);
+
+}  // namespace invariant_time
+}  // namespace vowline::marketing
