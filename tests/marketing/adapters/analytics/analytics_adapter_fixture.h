@@ -19,6 +19,7 @@
 #include "marketing/adapters/gameanalytics/game_analytics_platform.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/marketing_test.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing::testing {
 
@@ -45,13 +46,7 @@ class AnalyticsAdapterTest : public MarketingTest {
 
   // Starts the sandbox on `sandboxSettings`, its clients in the world.
   void StartSandbox(std::string_view sandboxSettings = "{}") {
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile) << sandboxSettings;
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    StartSandboxInWorld(World(), data.Path(), sandboxSettings, sandbox, clients);
     FirebaseSDKController::SetClients(clients.firebase, clients.firebaseAnalytics);
   }
   // All three made and initialised with `dataSharable`, stepped until each is ready.

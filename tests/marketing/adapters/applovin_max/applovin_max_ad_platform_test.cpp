@@ -25,6 +25,7 @@
 #include "platform/engine/input/input.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/marketing_test.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing {
 namespace {
@@ -52,14 +53,9 @@ class ApplovinMaxAdPlatformTest : public testing::MarketingTest {
 
   // Starts the sandbox on `sandboxSettings` (its "applovinMax" member) with its clients in the world.
   void StartSandbox(std::string_view maxSettings = "{}") {
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile)
-        << R"({"applovinMax": )" << maxSettings << "}";
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    testing::StartSandboxInWorld(World(), data.Path(),
+                                 std::string(R"({"applovinMax": )") + std::string(maxSettings) + "}", sandbox,
+                                 clients);
   }
 
   // Makes the adapter and records every event it raises as "<event> <args>".

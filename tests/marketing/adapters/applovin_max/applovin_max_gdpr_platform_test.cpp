@@ -18,6 +18,7 @@
 #include "marketing/core/marketing_types.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/marketing_test.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing {
 namespace {
@@ -36,14 +37,9 @@ class ApplovinMaxGDPRPlatformTest : public testing::MarketingTest {
   }
 
   void StartSandbox(std::string_view maxSettings) {
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile)
-        << R"({"applovinMax": )" << maxSettings << "}";
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    testing::StartSandboxInWorld(World(), data.Path(),
+                                 std::string(R"({"applovinMax": )") + std::string(maxSettings) + "}", sandbox,
+                                 clients);
   }
   // The GDPR adapter and the ad adapter that starts the client; every answer recorded.
   void Make() {

@@ -24,6 +24,7 @@
 #include "platform/engine/resources.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/core/bootstrap_fixture.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing::bootstraptest {
 namespace {
@@ -54,14 +55,9 @@ class ConsentSharingTest : public BootstrapTest {
   }
 
   void StartSandbox(const std::string& maxSettings) {
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile)
-        << R"({"applovinMax": )" << maxSettings << "}";
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    testing::StartSandboxInWorld(World(), data.Path(),
+                                 std::string(R"({"applovinMax": )") + std::string(maxSettings) + "}", sandbox,
+                                 clients);
   }
 
   // The MAX client's calls, as "<op>" or, for the consent flag, "SetHasUserConsent(0|1)".

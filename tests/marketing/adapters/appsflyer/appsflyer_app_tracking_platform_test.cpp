@@ -24,6 +24,7 @@
 #include "platform/engine/world.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/marketing_test.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing {
 namespace {
@@ -53,14 +54,9 @@ class AppsflyerAppTrackingPlatformTest : public testing::MarketingTest {
     platform.reset();
     World().SetService<services::ServiceClients>(nullptr);
     sandbox.reset();
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile)
-        << R"({"appsflyer": )" << appsflyerSettings << "}";
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    testing::StartSandboxInWorld(World(), data.Path(),
+                                 std::string(R"({"appsflyer": )") + std::string(appsflyerSettings) + "}",
+                                 sandbox, clients);
   }
   AppsflyerAppTrackingPlatform& Make() {
     platform = std::make_unique<AppsflyerAppTrackingPlatform>(Host(), settings, *consent);

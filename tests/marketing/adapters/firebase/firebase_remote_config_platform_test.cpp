@@ -23,6 +23,7 @@
 #include "platform/engine/reflection.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/marketing_test.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing::testing {
 
@@ -61,14 +62,9 @@ class FirebaseRemoteConfigPlatformTest : public MarketingTest {
 
   // The sandbox on `remoteSettings` (its "firebaseRemoteConfig" member), the adapter made and started.
   FirebaseRemoteConfigPlatform& Start(std::string_view remoteSettings) {
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile)
-        << R"({"firebaseRemoteConfig": )" << remoteSettings << "}";
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    StartSandboxInWorld(World(), data.Path(),
+                        std::string(R"({"firebaseRemoteConfig": )") + std::string(remoteSettings) + "}",
+                        sandbox, clients);
     FirebaseSDKController::SetClients(clients.firebase, clients.firebaseAnalytics);
     platform = std::make_unique<FirebaseRemoteConfigPlatform>(Host(), settings);
     platform->OnInitializeFinished.Subscribe([this] { events.push_back("InitializeFinished"); });

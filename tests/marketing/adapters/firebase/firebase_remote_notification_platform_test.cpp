@@ -21,6 +21,7 @@
 #include "platform/services/firebase/firebase_messaging.h"
 #include "platform/services/sandbox_services.h"
 #include "tests/marketing/marketing_test.h"
+#include "tests/marketing/sandbox_in_world.h"
 
 namespace vowline::marketing::testing {
 namespace {
@@ -45,14 +46,9 @@ class FirebaseRemoteNotificationPlatformTest : public MarketingTest {
 
   // The sandbox on `messaging` (its "firebaseMessaging" member) and the adapter made, not started.
   FirebaseRemoteNotificationPlatform& Make(std::string_view messaging) {
-    std::ofstream(data.Path() / services::sandbox::kSandboxSettingsFile)
-        << R"({"firebaseMessaging": )" << messaging << "}";
-    services::SandboxOptions options;
-    options.dataFolder = data.Path();
-    options.clockStart = std::chrono::sys_seconds{std::chrono::seconds(1714564800)};
-    sandbox = std::make_unique<services::SandboxServices>(World(), options);
-    clients = sandbox->Clients();
-    World().SetService<services::ServiceClients>(&clients);
+    StartSandboxInWorld(World(), data.Path(),
+                        std::string(R"({"firebaseMessaging": )") + std::string(messaging) + "}", sandbox,
+                        clients);
     FirebaseSDKController::SetClients(clients.firebase, clients.firebaseAnalytics);
     platform = std::make_unique<FirebaseRemoteNotificationPlatform>(Host(), settings, true);
     return *platform;
