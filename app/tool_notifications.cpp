@@ -6,18 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "marketing/adapters/device/invariant_time.h"
 #include "marketing/adapters/device/pending_notifications_file.h"
 #include "platform/engine/application.h"
 #include "platform/engine/file_util.h"
 #include "platform/notifications/local_notification_service.h"
+#include "utilities/invariant_time.h"
 
 namespace vowline::app {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-namespace qp = marketing::invariant_time;
+namespace qp = utilities::invariant_time;
 
 constexpr int kOk = 0;
 constexpr int kProblems = 1;

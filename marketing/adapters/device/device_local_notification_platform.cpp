@@ -6,12 +6,12 @@
 #include <exception>
 #include <limits>
 
-#include "marketing/adapters/device/invariant_time.h"
 #include "marketing/core/marketing_platforms.h"
 #include "marketing/core/marketing_settings.h"
 #include "marketing/core/sdk_log.h"
 #include "marketing/notification/notification_period_time.h"
 #include "platform/engine/application.h"
+#include "utilities/invariant_time.h"
 
 namespace vowline::marketing {
 
@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kMustInitialize = "Must call Initialize() first.";
 
 std::string TimeText(const std::optional<DateTime>& time) {
-  return time ? invariant_time::FormatInvariant(time->Ticks()) : std::string();
+  return time ? utilities::invariant_time::FormatInvariant(time->Ticks()) : std::string();
 }
 
 std::string IdText(const std::optional<std::int32_t>& id) { return id ? std::to_string(*id) : std::string(); }
@@ -200,7 +200,7 @@ int DeviceLocalNotificationPlatform::SendNotification(const std::string& title, 
 }
 
 std::int32_t DeviceLocalNotificationPlatform::NewQueuedId() const {
-  const invariant_time::Civil c = invariant_time::ToCivil(Clock().Ticks());
+  const utilities::invariant_time::Civil c = utilities::invariant_time::ToCivil(Clock().Ticks());
   char text[96];
   std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d%06lld", c.year % 100, c.month, c.day, c.hour,
                 c.minute, c.second, static_cast<long long>(c.subSecondTicks / 10));

@@ -1,10 +1,8 @@
-#include "marketing/adapters/device/invariant_time.h"
+#include "utilities/invariant_time.h"
 
 #include <cstdio>
 
-namespace vowline::marketing::invariant_time {
-
-using utilities::DateTime;
+namespace vowline::utilities::invariant_time {
 
 Civil ToCivil(std::int64_t ticks) {
   const std::int64_t seconds = ticks / DateTime::kTicksPerSecond;
@@ -65,4 +63,4 @@ std::optional<std::int64_t> ParseInvariant(std::string_view text) {
   return civil->Ticks() + fraction;
 }
 
-}  // namespace vowline::marketing::invariant_time
+}  // namespace vowline::utilities::invariant_time

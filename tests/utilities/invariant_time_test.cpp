@@ -1,22 +1,17 @@
-#include "marketing/adapters/device/invariant_time.h"
+#include "utilities/invariant_time.h"
 
 #include <gtest/gtest.h>
 
-#include "tests/marketing/marketing_test.h"
-
-namespace vowline::marketing::testing {
+namespace vowline::utilities {
 namespace {
 
 namespace qp = invariant_time;
-using utilities::DateTime;
 
 std::int64_t At(int day, int hour, int minute, int second = 0) {
   return DateTime::FromCivil(2024, 3, day, hour, minute, second)->Ticks();
 }
 
-class InvariantTimeTest : public MarketingTest {};
-
-TEST_F(InvariantTimeTest, FormsRoundTrip) {
+TEST(InvariantTime, FormsRoundTrip) {
   const std::int64_t ticks = At(5, 9, 7, 3);
   EXPECT_EQ(qp::FormatInvariant(ticks), "2024-03-05 09:07:03");
   EXPECT_EQ(qp::ParseInvariant("2024-03-05 09:07:03"), ticks);
@@ -27,4 +22,4 @@ TEST_F(InvariantTimeTest, FormsRoundTrip) {
 }
 
 }  // namespace
-}  // namespace vowline::marketing::testing
+}  // namespace vowline::utilities

@@ -1,7 +1,6 @@
 #pragma once
-// Dates in the one invariant form the local notification adapter writes and reads them in (log
-// lines, files, the tool): calendar fields computed from ticks, never a text formatted or parsed by
-// the device's culture. The quiet-period arithmetic itself is NotificationPeriodTime's.
+// Dates in one invariant form for log lines, files and tools: calendar fields computed from
+// DateTime ticks, never a text formatted or parsed by the device's culture.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +9,7 @@
 
 #include "utilities/date_time.h"
 
-namespace vowline::marketing {
+namespace vowline::utilities {
 
 namespace invariant_time {
 
@@ -26,4 +25,4 @@ std::string FormatInvariant(std::int64_t ticks);
 std::optional<std::int64_t> ParseInvariant(std::string_view text);
 
 }  // namespace invariant_time
-}  // namespace vowline::marketing
+}  // namespace vowline::utilities
