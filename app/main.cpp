@@ -40,6 +40,7 @@
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/notifications/notification_banner.h"
 #include "utilities/installation_pass_phrase.h"
 #include "utilities/save_manager.h"
 
@@ -252,6 +253,9 @@ int main(int argc, char** argv) {
     engine::World world;
     // A headless world gets no debug lines at all, so neither its game code nor its renderer pays.
     vowline::app::WorldServices services(world, optionsPanel, !headless);
+    // In a window the device shows a notification that comes due during play as a banner.
+    std::unique_ptr<vowline::notifications::NotificationBanners> banners;
+    if (!headless) banners = std::make_unique<vowline::notifications::NotificationBanners>(world);
     std::unique_ptr<vowline::app::SandboxRun> sandbox;
     if (options.sandbox) {
       sandbox = std::make_unique<vowline::app::SandboxRun>(

@@ -11,6 +11,8 @@
 #include "marketing/core/sdk_log.h"
 #include "marketing/notification/notification_period_time.h"
 #include "platform/engine/application.h"
+#include "platform/engine/world.h"
+#include "platform/notifications/notification_banner.h"
 #include "utilities/invariant_time.h"
 
 namespace vowline::marketing {
@@ -84,6 +86,11 @@ void DeviceLocalNotificationPlatform::Initialize(bool) {
   PendingNotifications.clear();
   _receivedToken = Platform->NotificationReceived.Subscribe(
       this, &DeviceLocalNotificationPlatform::Platform_NotificationReceived);
+  _bannerToken = Service->OnNotificationReceived.Subscribe(
+      [this](int, const std::string&, const notifications::NotificationRecord& record) {
+        ShowBanner(record);
+      },
+      this);
   InitializeFinished();
   if (!Serializer)
     Serializer =
@@ -107,6 +114,7 @@ void DeviceLocalNotificationPlatform::ApplicationPaused(bool pause) {
 void DeviceLocalNotificationPlatform::Shutdown() {
   if (!Platform) return;
   Platform->NotificationReceived.Unsubscribe(_receivedToken);
+  if (Service) Service->OnNotificationReceived.Unsubscribe(_bannerToken);
   Platform->Dispose();
   Platform.reset();
   inForeground = false;
@@ -481,6 +489,12 @@ void DeviceLocalNotificationPlatform::Platform_NotificationReceived(IGameNotific
     if (again != PendingNotifications.end()) PendingNotifications.erase(again);
   }
   SDKLog::Info("Received notification with \"" + IdText(delivered.Id()) + "\" id.", "NotificationReceived");
+}
+
+void DeviceLocalNotificationPlatform::ShowBanner(const notifications::NotificationRecord& record) {
+  // Only a world drawn in a window has the banner service; headless runs show nothing.
+  if (auto* banners = HostComponent->GetWorld().GetService<notifications::NotificationBanners>())
+    banners->Show(record);
 }
 
 NotificationInfo DeviceLocalNotificationPlatform::ToInfo(const IGameNotification& n,

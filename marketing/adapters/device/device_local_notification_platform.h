@@ -4,7 +4,8 @@
 // scheduled only when the application goes to the background, and coming back clears the device and
 // reschedules the ones marked for it. Notifications due in the nightly quiet period are moved past
 // its end with a random spread, at most MaxQueueCount of them at once (lower priorities give way);
-// badges are numbered in delivery order; the pending list is kept in "notifications.bin".
+// badges are numbered in delivery order; the pending list is kept in "notifications.bin". In a window,
+// a notification that comes due while the game runs shows as a banner (see NotificationBanners).
 
 #include <chrono>
 #include <functional>
@@ -79,11 +80,14 @@ class DeviceLocalNotificationPlatform : public LocalNotificationPlatformBase {
   std::int32_t NewQueuedId() const;
   engine::Routine UpdateRoutine(std::weak_ptr<bool> alive);
   void Platform_NotificationReceived(IGameNotification& delivered);
+  // What the device shows of a due notification while the game runs in a window.
+  void ShowBanner(const notifications::NotificationRecord& record);
   NotificationInfo ToInfo(const IGameNotification& notification, const PendingNotification* pending) const;
 
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
   std::optional<engine::RoutineId> _updateRoutine;
   engine::EventToken _receivedToken{};
+  engine::EventToken _bannerToken{};
 };
 
 void RegisterDeviceNotificationPlatforms();

@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "marketing/core/marketing_settings.h"
+#include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
+#include "platform/engine/time.h"
+#include "platform/notifications/notification_banner.h"
 #include "tests/marketing/marketing_test.h"
 
 namespace vowline::marketing::testing {
@@ -251,6 +254,71 @@ TEST_F(DevicePlatformTest, DeliveryIsReportedOnlyInTheForeground) {
     EXPECT_EQ(platform->PendingNotifications.empty(), foreground) << foreground;
     EXPECT_EQ(platform->Service->Displayed().size(), 1u);
   }
+}
+
+TEST_F(DevicePlatformTest, InAWindowADueNotificationShowsAsABannerUntilItsRealTimeIsUpOrTheNextReplacesIt) {
+  notifications::NotificationBanners banners(World());
+  Start(OperatingMode::NoQueue);
+  const auto in = [&](int seconds) {
+    return DateTime(now.Ticks() + seconds * kSecond, utilities::DateTimeKind::Local);
+  };
+  platform->SendNotification("Lives refilled", "Come back and play", in(10), 0, std::nullopt, false, "", "",
+                             "", "");
+  platform->SendNotification("Daily gift", "Your gift is waiting", in(20), 0, std::nullopt, false, "", "", "",
+                             "");
+  Step();
+  EXPECT_EQ(banners.Banner(), nullptr);
+
+  now = in(10);
+  Step();
+  notifications::NotificationBanner* banner = banners.Banner();
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->IsShown());
+  EXPECT_TRUE(banner->GetObject().ActiveSelf());
+  EXPECT_EQ(banner->Title(), "Lives refilled");
+  EXPECT_EQ(banner->Text(), "Come back and play");
+
+  // Real time, not game time: a paused game still sees the banner go. Neither showing nor counting
+  // down allocates.
+  engine::Time::SetTimeScale(0.0f);
+  const auto before = engine::HeapAllocationCount();
+  Step(3 * 60);
+  EXPECT_EQ(engine::HeapAllocationCount() - before, 0u);
+  EXPECT_TRUE(banner->IsShown());
+  Step(60 + 1);
+  EXPECT_FALSE(banner->IsShown());
+  EXPECT_FALSE(banner->GetObject().ActiveSelf());
+  const auto idle = engine::HeapAllocationCount();
+  Step(60);
+  EXPECT_EQ(engine::HeapAllocationCount() - idle, 0u);
+  engine::Time::SetTimeScale(1.0f);
+
+  // A second notification while one is up takes its place and gets its own four seconds.
+  platform->SendNotification("Spin ready", "A free spin is yours", in(30), 0, std::nullopt, false, "", "", "",
+                             "");
+  now = in(20);
+  Step();
+  Step(2 * 60);
+  ASSERT_EQ(banner->Title(), "Daily gift");
+  now = in(30);
+  Step();
+  EXPECT_EQ(banners.Banner(), banner);
+  EXPECT_EQ(banner->Title(), "Spin ready");
+  EXPECT_EQ(banner->Text(), "A free spin is yours");
+  Step(3 * 60);
+  EXPECT_TRUE(banner->IsShown());
+  Step(60 + 1);
+  EXPECT_FALSE(banner->IsShown());
+  platform.reset();
+}
+
+TEST_F(DevicePlatformTest, WithoutAWindowADueNotificationBuildsNoBanner) {
+  Start(OperatingMode::NoQueue);
+  Send(DateTime(now.Ticks() + kSecond * 5, utilities::DateTimeKind::Local));
+  now = DateTime(now.Ticks() + kSecond * 5, utilities::DateTimeKind::Local);
+  Step();
+  EXPECT_EQ(platform->Service->Displayed().size(), 1u);
+  EXPECT_EQ(World().FindObjectOfType<notifications::NotificationBanner>(true), nullptr);
 }
 
 TEST_F(DevicePlatformTest, ANotificationMarkedAsOpeningIsTheOpenedDataOfTheNextStart) {
