@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/engine/color.h"
 #include "platform/engine/object.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/time.h"
@@ -65,7 +66,7 @@ engine::RectTransform& Element(engine::World& world, engine::Object& parent, con
 }
 
 engine::Text& Label(engine::World& world, engine::Object& parent, const char* name, glm::vec2 min,
-                    glm::vec2 max, float size, engine::FontStyle style, glm::vec4 color) {
+                    glm::vec2 max, float size, engine::FontStyle style, engine::Color color) {
   engine::RectTransform& rect = Element(world, parent, name, min, max);
   rect.SetSizeDelta({-2 * kPadding, 0});
   auto& text = rect.GetObject().AddComponent<engine::Text>();
