@@ -32,12 +32,6 @@ void FormatInto(std::string& line, std::string_view tag, std::string_view levelW
 
 }  // namespace
 
-std::string SDKLog::Format(std::string_view tag, std::string_view levelWord, std::string_view message) {
-  std::string line;
-  FormatInto(line, tag, levelWord, message);
-  return line;
-}
-
 std::string_view SDKLog::Line(std::string_view tag, std::string_view levelWord, std::string_view message) {
   // One buffer for every line (the layer logs on the main thread only): once it has held the longest
   // line so far, writing a line allocates nothing.

@@ -53,9 +53,8 @@ class SDKLog {
     Error(message, CallerTag(at));
   }
 
-  // The line as printed: "[Tidewell-{level}] [Fr:{frame}] {message} | {tag}".
-  static std::string Format(std::string_view tag, std::string_view levelWord, std::string_view message);
-  // The same line in a buffer kept for the next one; valid until the next line is made.
+  // The line as printed, "[Tidewell-{level}] [Fr:{frame}] {message} | {tag}", in a buffer kept for
+  // the next one; valid until the next line is made.
   static std::string_view Line(std::string_view tag, std::string_view levelWord, std::string_view message);
   // Whether a message of `level` is printed at the configured level.
   static bool Allows(marketing::LogLevel level) {

@@ -55,19 +55,9 @@ std::shared_ptr<const engine::Texture> RoundedPanelTexture() {
   return texture;
 }
 
-engine::RectTransform& Element(engine::World& world, engine::Object& parent, const char* name, glm::vec2 min,
-                               glm::vec2 max) {
-  engine::Object& object = world.CreateObject(name, &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.SetAnchors(min, max);
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, 0});
-  return rect;
-}
-
 engine::Text& Label(engine::World& world, engine::Object& parent, const char* name, glm::vec2 min,
                     glm::vec2 max, float size, engine::FontStyle style, engine::Color color) {
-  engine::RectTransform& rect = Element(world, parent, name, min, max);
+  engine::RectTransform& rect = engine::CreateUiElement(world, parent, name, min, max);
   rect.SetSizeDelta({-2 * kPadding, 0});
   auto& text = rect.GetObject().AddComponent<engine::Text>();
   text.fontSize = size;
@@ -93,12 +83,13 @@ NotificationBanner& NotificationBanner::Create(engine::World& world) {
   root.AddComponent<engine::Canvas>().sortOrder = kSortOrder;
   root.AddComponent<engine::CanvasScaler>();
 
-  engine::RectTransform& safe = Element(world, root, "SafeArea", {0, 0}, {1, 1});
+  engine::RectTransform& safe = engine::CreateUiElement(world, root, "SafeArea", {0, 0}, {1, 1});
   safe.GetObject().AddComponent<engine::SafeAreaFitter>();
 
   // The panel hangs from the top of the safe area. It takes no touches: the game under it stays
   // playable while it is up.
-  engine::RectTransform& panelRect = Element(world, safe.GetObject(), "Panel", {0, 1}, {1, 1});
+  engine::RectTransform& panelRect =
+      engine::CreateUiElement(world, safe.GetObject(), "Panel", {0, 1}, {1, 1});
   panelRect.SetPivot({0.5f, 1.0f});
   panelRect.SetSizeDelta({-2 * kMargin, kHeight});
   panelRect.SetAnchoredPosition({0, -kMargin});

@@ -91,6 +91,19 @@ class PlayAllocations : public ::testing::Test {
   std::unique_ptr<backends::HeadlessInput> input;
   std::unique_ptr<Autoplay> bot;
   std::unique_ptr<SandboxRun> sandbox;
+
+  // The bot on `play`, from level 1, in the game scene as the game loads it.
+  bool StartGame(const AutoplaySettings& play) {
+    bot = std::make_unique<Autoplay>(*world, *input, play);
+    game::LevelSaveData::SetLevel(1);
+    services->BeforeFirstSceneLoad();
+    auto scene = engine::Resources::LoadTemplate("Scenes/Game");
+    return scene && world->Instantiate(*scene) != nullptr;
+  }
+  static bool Playing() {
+    const auto* game = game::GameManager::Instance();
+    return game && game->CurrentGameState() == game::GameState::Gameplay;
+  }
   EventLines lines;
   std::uint64_t renderStart = 0;
   std::uint64_t renderEnd = 0;
@@ -103,17 +116,7 @@ TEST_F(PlayAllocations, PickUpAndGateFramesAllocateNothing) {
   AutoplaySettings play;
   play.levels = 1;
   play.mode = game::GameManager::GameMode::BothPlaying;
-  bot = std::make_unique<Autoplay>(*world, *input, play);
-  game::LevelSaveData::SetLevel(1);
-  services->BeforeFirstSceneLoad();
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  ASSERT_NE(world->Instantiate(*scene), nullptr);
-
-  const auto playing = [] {
-    const auto* game = game::GameManager::Instance();
-    return game && game->CurrentGameState() == game::GameState::Gameplay;
-  };
+  ASSERT_TRUE(StartGame(play));
   // Frames that began and ended in play, with what they logged and allocated.
   int pickUps = 0;
   int gates = 0;
@@ -127,7 +130,7 @@ TEST_F(PlayAllocations, PickUpAndGateFramesAllocateNothing) {
   settings.maxFrames = 30 * 60 * 3;
   backends::RunHeadless(*world, settings, [&] {
     // Called before each frame: the frame just stepped is judged here.
-    if (wasPlaying && playing()) {
+    if (wasPlaying && Playing()) {
       const bool event = lines.pickUps != seen.pickUps || lines.gates != seen.gates;
       pickUps += lines.pickUps - seen.pickUps;
       gates += lines.gates - seen.gates;
@@ -137,7 +140,7 @@ TEST_F(PlayAllocations, PickUpAndGateFramesAllocateNothing) {
     } else {
       lastHadEvent = false;
     }
-    wasPlaying = playing();
+    wasPlaying = Playing();
     seen = lines;
     before = engine::HeapAllocationCount();
     return false;
@@ -166,17 +169,7 @@ TEST_F(PlayAllocations, WithSandboxAdsTheInterstitialKeepsItsCooldownAndPlayStay
   sandbox = std::make_unique<SandboxRun>(*world, settingsFile, data.Path());
   AutoplaySettings play;
   play.levels = 4;
-  bot = std::make_unique<Autoplay>(*world, *input, play);
-  game::LevelSaveData::SetLevel(1);
-  services->BeforeFirstSceneLoad();
-  auto scene = engine::Resources::LoadTemplate("Scenes/Game");
-  ASSERT_TRUE(scene);
-  ASSERT_NE(world->Instantiate(*scene), nullptr);
-
-  const auto playing = [] {
-    const auto* game = game::GameManager::Instance();
-    return game && game->CurrentGameState() == game::GameState::Gameplay;
-  };
+  ASSERT_TRUE(StartGame(play));
   std::vector<std::int64_t> allocatingPlayFrames;
   int playFrames = 0;
   int heldFrames = 0;
@@ -194,12 +187,12 @@ TEST_F(PlayAllocations, WithSandboxAdsTheInterstitialKeepsItsCooldownAndPlayStay
     heldFrames += held;
     if (!held && engine::Time::timeScale() != 1.0f) scalesWithoutAd.push_back(engine::Time::timeScale());
     wasHeld = held;
-    if (wasPlaying && playing()) {
+    if (wasPlaying && Playing()) {
       ++playFrames;
       const std::uint64_t game = (renderStart - before) + (engine::HeapAllocationCount() - renderEnd);
       if (game != 0) allocatingPlayFrames.push_back(engine::Time::frameCount());
     }
-    wasPlaying = playing();
+    wasPlaying = Playing();
     before = engine::HeapAllocationCount();
     return false;
   });

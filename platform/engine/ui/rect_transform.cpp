@@ -13,6 +13,7 @@
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/ui_layout.h"
+#include "platform/engine/world.h"
 
 namespace vowline::engine {
 
@@ -192,6 +193,15 @@ Canvas* RectTransform::GetCanvas() const {
     if (auto* c = o->GetComponent<Canvas>()) root = c;
   }
   return root;
+}
+
+RectTransform& CreateUiElement(World& world, Object& parent, const char* name, glm::vec2 anchorMin,
+                               glm::vec2 anchorMax) {
+  auto& rect = world.CreateObject(name, &parent).AddComponent<RectTransform>();
+  rect.SetAnchors(anchorMin, anchorMax);
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  return rect;
 }
 
 }  // namespace vowline::engine

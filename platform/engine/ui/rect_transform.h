@@ -88,4 +88,12 @@ class RectTransform : public Component {
   mutable bool _synced = false;
 };
 
+class World;
+class Object;
+
+// A new interface element under `parent` for screens built in code: anchored from `anchorMin` to
+// `anchorMax`, filling that span exactly (no size beyond the anchors, no offset).
+RectTransform& CreateUiElement(World& world, Object& parent, const char* name, glm::vec2 anchorMin,
+                               glm::vec2 anchorMax);
+
 }  // namespace vowline::engine

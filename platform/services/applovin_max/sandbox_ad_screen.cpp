@@ -16,19 +16,10 @@
 namespace vowline::services::applovin {
 namespace {
 
-engine::Object& Element(engine::World& world, engine::Object& parent, const char* name, glm::vec2 min,
-                        glm::vec2 max) {
-  engine::Object& object = world.CreateObject(name, &parent);
-  auto& rect = object.AddComponent<engine::RectTransform>();
-  rect.SetAnchors(min, max);
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, 0});
-  return object;
-}
-
 engine::Text& Label(engine::World& world, engine::Object& parent, const char* name, glm::vec2 min,
                     glm::vec2 max, float size, std::string initial = {}) {
-  auto& text = Element(world, parent, name, min, max).AddComponent<engine::Text>();
+  auto& text =
+      engine::CreateUiElement(world, parent, name, min, max).GetObject().AddComponent<engine::Text>();
   text.text = std::move(initial);
   text.fontSize = size;
   text.color = {1, 1, 1, 1};
@@ -47,13 +38,16 @@ SandboxAdScreen& SandboxAdScreen::Create(engine::World& world, const std::string
   root.AddComponent<engine::CanvasScaler>();
 
   // The backdrop takes every touch, so the game underneath gets none while the ad is up.
-  auto& backdrop = Element(world, root, "Backdrop", {0, 0}, {1, 1}).AddComponent<engine::Image>();
+  auto& backdrop = engine::CreateUiElement(world, root, "Backdrop", {0, 0}, {1, 1})
+                       .GetObject()
+                       .AddComponent<engine::Image>();
   backdrop.color = {0.05f, 0.05f, 0.12f, 0.96f};
   backdrop.raycastTarget = true;
   Label(world, root, "Title", {0.1f, 0.55f}, {0.9f, 0.7f}, 72, title);
   engine::Text& countdown = Label(world, root, "Countdown", {0.1f, 0.4f}, {0.9f, 0.52f}, 56);
 
-  engine::Object& closeObject = Element(world, root, "CloseButton", {0.8f, 0.88f}, {0.96f, 0.97f});
+  engine::Object& closeObject =
+      engine::CreateUiElement(world, root, "CloseButton", {0.8f, 0.88f}, {0.96f, 0.97f}).GetObject();
   closeObject.AddComponent<engine::Image>().color = {0.85f, 0.2f, 0.35f, 1};
   auto& button = closeObject.AddComponent<engine::Button>();
   Label(world, closeObject, "Label", {0, 0}, {1, 1}, 56, std::string(1, 'X'));
