@@ -76,6 +76,7 @@ Material::Property& Material::Slot(std::string_view name, Kind kind) {
 }
 
 void Material::Refresh(const Property& p) {
+  ++_version;
   if (p.name == kColor) _mainColor = p.kind == Kind::Texture ? glm::vec4(1.0f) : p.value;
   if (p.name == kMainTex) _mainTexture = p.kind == Kind::Texture ? p.texture : nullptr;
   if (p.name == kMainTexST) _mainTextureST = p.kind == Kind::Texture ? glm::vec4(1, 1, 0, 0) : p.value;
@@ -150,6 +151,13 @@ std::shared_ptr<Material> Material::FromJson(const Json& json, std::string_view 
       } else {
         ReportFieldProblem(ctx, problem);
       }
+    } else if (key == "interfaceShader") {
+      if (it.value().is_string()) {
+        material->SetInterfaceShader(it.value().get<std::string>());
+      } else {
+        ctx.path = key;
+        ReportFieldProblem(ctx, "expected the name of an interface shader");
+      }
     } else if (key != "colors" && key != "floats" && key != "vectors" && key != "textures" && key != "name") {
       ctx.path = key;
       ReportFieldProblem(ctx, "unknown field");
@@ -201,6 +209,7 @@ Json Material::ToJson() const {
     }
   }
   Json j = {{"shader", std::string(EnumName(_shader))}};
+  if (!_interfaceShader.empty()) j["interfaceShader"] = _interfaceShader;
   if (!colors.empty()) j["colors"] = std::move(colors);
   if (!floats.empty()) j["floats"] = std::move(floats);
   if (!vectors.empty()) j["vectors"] = std::move(vectors);

@@ -11,6 +11,11 @@
 // "_MainTex_ST" (texture scale xy and offset zw). Other properties are kept for the code that uses
 // them.
 //
+// A material drawn by an interface element may also name an interface shader ("interfaceShader",
+// see ui/ui_shader.h): the program that reworks the element's mesh from the material's properties.
+// Version() changes with every property or shader change, so whoever caches what a material made
+// can tell when to make it again.
+//
 // JSON asset form ("@Materials/Road" is content/Materials/Road.json):
 //
 //   { "shader": "Lit",
@@ -18,6 +23,8 @@
 //     "floats":   { "_Glossiness": 0.2 },
 //     "vectors":  { "_MainTex_ST": [1, 8, 0, 0] },
 //     "textures": { "_MainTex": "@Textures/Asphalt" } }
+//
+//   { "shader": "Transparent", "interfaceShader": "UnlockFill", "floats": { "_Progress": 0.5 } }
 
 #include <cstdint>
 #include <memory>
@@ -57,7 +64,18 @@ class Material {
   const std::string& Name() const { return _name; }
   void SetName(std::string name) { _name = std::move(name); }
   ShaderKind Shader() const { return _shader; }
-  void SetShader(ShaderKind shader) { _shader = shader; }
+  void SetShader(ShaderKind shader) {
+    _shader = shader;
+    ++_version;
+  }
+  // The interface shader's name, or empty for plain interface drawing.
+  const std::string& InterfaceShader() const { return _interfaceShader; }
+  void SetInterfaceShader(std::string name) {
+    _interfaceShader = std::move(name);
+    ++_version;
+  }
+  // Changes whenever a property, the shader or the interface shader changes.
+  std::uint64_t Version() const { return _version; }
 
   // Reads of a property that is not set give white, 0, zero and null.
   void SetColor(std::string_view name, const Color& value);
@@ -92,6 +110,8 @@ class Material {
 
   std::string _name;
   ShaderKind _shader;
+  std::string _interfaceShader;
+  std::uint64_t _version = 0;
   std::vector<Property> _properties;
   glm::vec4 _mainColor{1.0f};
   std::shared_ptr<const Texture> _mainTexture;

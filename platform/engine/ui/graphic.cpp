@@ -8,6 +8,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_layout.h"
+#include "platform/engine/ui/ui_shader.h"
 
 namespace vowline::engine {
 
@@ -75,12 +76,14 @@ const UiMesh& Graphic::MeshFor(const Rect& rect, float pixelsPerUnit) {
   _pixelsPerUnit = pixelsPerUnit;
   // Every input is checked (none short-circuits another), so each snapshot stays current.
   bool stale = MeshInputsChanged();
-  stale |= _dirty || rect != _builtRect || color != _builtColor || material.get() != _builtMaterial;
+  stale |= _dirty || rect != _builtRect || color != _builtColor || material.get() != _builtMaterial ||
+           (material && material->Version() != _builtMaterialVersion);
   if (!stale) return _mesh;
   _dirty = false;
   _builtRect = rect;
   _builtColor = color;
   _builtMaterial = material.get();
+  _builtMaterialVersion = material ? material->Version() : 0;
   _mesh.Clear();
   PopulateMesh(_mesh, rect);
   const auto& components = GetObject().Components();
@@ -89,6 +92,7 @@ const UiMesh& Graphic::MeshFor(const Rect& rect, float pixelsPerUnit) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* modifier = dynamic_cast<IUiMeshModifier*>(c)) modifier->ModifyMesh(_mesh);
   }
+  if (material) UiShaders::Apply(*material, *this, _mesh, rect);
   return _mesh;
 }
 

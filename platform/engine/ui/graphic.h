@@ -1,14 +1,14 @@
 #pragma once
 // The base of every drawn interface element (Image, Text, and the widgets' own elements). A graphic
 // fills a mesh in its rectangle's own space (PopulateMesh); the mesh is kept and made again only
-// when something it was made from changes: the rectangle, the colour, the material (which one, not
-// its properties), what MeshInputsChanged reports, or an explicit SetVerticesDirty. Components on the same
-// object that implement IUiMeshModifier rework the mesh after it is filled; they call SetVerticesDirty when
-// their own settings change (and when they are enabled or disabled).
+// when something it was made from changes: the rectangle, the colour, the material (which one, or
+// any of its properties), what MeshInputsChanged reports, or an explicit SetVerticesDirty. Components on the
+// same object that implement IUiMeshModifier rework the mesh after it is filled; they call SetVerticesDirty
+// when their own settings change (and when they are enabled or disabled).
 //
-// `material` carries named properties for effects ("_Progress", "_SpriteRect", "_BackColor"): an
-// element whose mesh reads them calls SetVerticesDirty after changing them. Its "_MainTex", when
-// set, is drawn instead of the element's own texture. Interface lists have no shaders of their own.
+// `material` carries named properties for effects ("_Progress", "_SpriteRect", "_BackColor"), read by
+// the interface shader it names (ui_shader.h), which reworks the mesh after the modifiers; changing a
+// property rebuilds the mesh. Its "_MainTex", when set, is drawn instead of the element's own texture.
 //
 // The transition tint (CrossFadeColor / CrossFadeAlpha) is multiplied over the colour when the
 // element is drawn, like a second colour that button transitions and toggles own, so fading it does
@@ -86,6 +86,7 @@ class Graphic : public Component {
   Rect _builtRect{};
   Color _builtColor{};
   const Material* _builtMaterial = nullptr;
+  std::uint64_t _builtMaterialVersion = 0;
   float _pixelsPerUnit = 1.0f;
 
   Color _tintFrom = Color::White();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_renderer.h"
+#include "platform/engine/ui/ui_shader.h"
 #include "tests/platform/engine/ui/ui_fixture.h"
 
 namespace vowline::engine {
@@ -181,6 +183,39 @@ TEST_F(DrawListTest, ASteadyScreenBuildsItsListWithoutAllocating) {
   const std::uint64_t before = HeapAllocationCount();
   for (int i = 0; i < 120; ++i) frame(i);
   EXPECT_EQ(HeapAllocationCount() - before, 0u);
+}
+
+// An interface shader reworks the mesh from its material's properties: setting one redraws, the
+// program sees the element's rectangle, and a name nobody registered draws plainly with one warning.
+TEST_F(DrawListTest, AMaterialsInterfaceShaderReworksTheMeshWheneverAPropertyChanges) {
+  int runs = 0;
+  UiShaders::Register("TestCutRight",
+                      [&runs](const Material& m, const Graphic&, UiMesh& mesh, const Rect& rect) {
+                        ++runs;
+                        const float right = rect.x + m.GetFloat("_Progress") * rect.width;
+                        for (UiVertex& v : mesh.vertices) v.position.x = std::min(v.position.x, right);
+                      });
+  Image& bar = MakeImage(canvas.GetObject(), "Bar", {400, 40}, {0, 0});
+  bar.material = std::make_shared<Material>(ShaderKind::Transparent, "Cut");
+  bar.material->SetInterfaceShader("TestCutRight");
+  bar.material->SetFloat("_Progress", 0.25f);
+  Step();
+  EXPECT_EQ(runs, 1);
+  EXPECT_NEAR(QuadAt(0).width, 100.0f, 0.01f);
+  Step();
+  EXPECT_EQ(runs, 1);  // nothing changed: the mesh is kept
+  bar.material->SetFloat("_Progress", 0.75f);
+  Step();
+  EXPECT_EQ(runs, 2);
+  EXPECT_NEAR(QuadAt(0).width, 300.0f, 0.01f);
+
+  LogCapture log;
+  bar.material->SetInterfaceShader("NoSuchShader");
+  Step();
+  bar.material->SetFloat("_Progress", 0.5f);
+  Step();
+  EXPECT_NEAR(QuadAt(0).width, 400.0f, 0.01f);
+  EXPECT_EQ(log.Count(LogSeverity::Warning), 1u);
 }
 
 TEST_F(DrawListTest, TemplatesFillTheInterfaceFields) {
