@@ -20,6 +20,7 @@
 #include "game/flow/level_save_data.h"
 #include "marketing/adapters/device/device_local_notification_platform.h"
 #include "marketing/core/marketing_sdk.h"
+#include "marketing/core/marketing_settings.h"
 #include "marketing/core/time_manager.h"
 #include "marketing/notification/notification_manager.h"
 #include "platform/backends/sdl/sdl_app.h"
@@ -86,6 +87,7 @@ class NotificationInAWindow : public testing::WorldTest {
 
   void TearDown() override {
     sandbox.reset();
+    marketing::Settings::ResetForTests();  // the sandbox's settings stay with this test
     banners.reset();
     services.reset();
     WorldTest::TearDown();
