@@ -18,7 +18,8 @@ glm::vec2 ScreenCentre(const engine::Button* button) {
 }  // namespace
 
 void CurrencyHudPageDriver::Awake() {
-  if (engine::Button* b = addButton.Get()) b->onClick.Subscribe(this, &CurrencyHudPageDriver::AddButton_OnClick);
+  if (engine::Button* b = addButton.Get())
+    b->onClick.Subscribe(this, &CurrencyHudPageDriver::AddButton_OnClick);
   if (engine::Button* b = burstButton.Get())
     b->onClick.Subscribe(this, &CurrencyHudPageDriver::BurstButton_OnClick);
   if (engine::Button* b = countButton.Get())

@@ -30,8 +30,8 @@ class CurrencyHudPageDriver : public engine::Component {
   float demoDelay = 0.4f;
 
   BOOST_DESCRIBE_CLASS(CurrencyHudPageDriver, (engine::Component),
-                       (currency, addButton, burstButton, countButton, resetButton, addAmount, addParticleCount,
-                        burstAmount, countAmount, demoOnEnable, demoDelay),
+                       (currency, addButton, burstButton, countButton, resetButton, addAmount,
+                        addParticleCount, burstAmount, countAmount, demoOnEnable, demoDelay),
                        (), ())
 
  protected:

@@ -18,7 +18,8 @@ class UIParticleEffectPageDriver : public engine::Component {
   engine::Ref<engine::Button> playButton;
   engine::Ref<engine::Button> stopButton;
 
-  BOOST_DESCRIBE_CLASS(UIParticleEffectPageDriver, (engine::Component), (effect, playButton, stopButton), (), ())
+  BOOST_DESCRIBE_CLASS(UIParticleEffectPageDriver, (engine::Component), (effect, playButton, stopButton), (),
+                       ())
 
  protected:
   void Awake() override;

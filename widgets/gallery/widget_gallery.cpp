@@ -18,7 +18,8 @@ void WidgetGallery::Awake() {
   }
   if (engine::Button* button = previousButton.Get())
     button->onClick.Subscribe(this, &WidgetGallery::PreviousButton_OnClick);
-  if (engine::Button* button = nextButton.Get()) button->onClick.Subscribe(this, &WidgetGallery::NextButton_OnClick);
+  if (engine::Button* button = nextButton.Get())
+    button->onClick.Subscribe(this, &WidgetGallery::NextButton_OnClick);
   for (const engine::Ref<GalleryPage>& page : _pages) page->SetShown(false);
   if (_pages.empty()) {
     engine::Log::Warning("WidgetGallery on " + GetObject().Path() + " has no pages");

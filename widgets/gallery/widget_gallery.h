@@ -6,7 +6,8 @@
 // The pages are the children of `pageContainer` that carry a GalleryPage, in their order there; in
 // the gallery scene each is one line naming its template:
 //
-//   "children": [{ "template": "@Gallery/Pages/CurrencyHud" }, { "template": "@Gallery/Pages/ParticleEffect" }]
+//   "children": [{ "template": "@Gallery/Pages/CurrencyHud" }, { "template": "@Gallery/Pages/ParticleEffect"
+//   }]
 //
 // Every page but the current one is inactive, so a page's widgets wake, run and stop only while it
 // is on screen; showing a page again enables them afresh.
