@@ -31,6 +31,7 @@ import pieces  # noqa: E402
 import screens  # noqa: E402
 import spots  # noqa: E402
 import wedding  # noqa: E402
+import widget_art  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
@@ -200,6 +201,7 @@ def main():
     gates.write_all(root)
     wedding.write_all(root)
     screens.write_all(root)
+    widget_art.write_all(root)
     avatars.write_all(root)
     if importlib.util.find_spec("collectibles") is not None:
         import collectibles
