@@ -1,7 +1,17 @@
 #include "widgets/widget_types.h"
 
 #include "platform/engine/reflection.h"
+#include "widgets/countdown/countdown_clock_widget.h"
+#include "widgets/countdown/countdown_image_widget.h"
+#include "widgets/countdown/countdown_real_clock_widget.h"
+#include "widgets/countdown/countdown_text_widget.h"
 #include "widgets/currency_hud_widget.h"
+#include "widgets/tutorial/tutorial_drag_drop_widget.h"
+#include "widgets/tutorial/tutorial_eight_widget.h"
+#include "widgets/tutorial/tutorial_hold_widget.h"
+#include "widgets/tutorial/tutorial_slider_widget.h"
+#include "widgets/tutorial/tutorial_swipe_widget.h"
+#include "widgets/tutorial/tutorial_tap_widget.h"
 #include "widgets/ui_particle_effect.h"
 
 namespace vowline::widgets {
@@ -9,6 +19,16 @@ namespace vowline::widgets {
 void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<CurrencyHudWidget>("CurrencyHudWidget");
   engine::ReflectionRegistry::RegisterComponent<UIParticleEffect>("UIParticleEffect");
+  engine::ReflectionRegistry::RegisterComponent<CountdownClockWidget>("CountdownClockWidget");
+  engine::ReflectionRegistry::RegisterComponent<CountdownTextWidget>("CountdownTextWidget");
+  engine::ReflectionRegistry::RegisterComponent<CountdownImageWidget>("CountdownImageWidget");
+  engine::ReflectionRegistry::RegisterComponent<CountdownRealClockWidget>("CountdownRealClockWidget");
+  engine::ReflectionRegistry::RegisterComponent<TutorialDragDropWidget>("TutorialDragDropWidget");
+  engine::ReflectionRegistry::RegisterComponent<TutorialEightWidget>("TutorialEightWidget");
+  engine::ReflectionRegistry::RegisterComponent<TutorialHoldWidget>("TutorialHoldWidget");
+  engine::ReflectionRegistry::RegisterComponent<TutorialSliderWidget>("TutorialSliderWidget");
+  engine::ReflectionRegistry::RegisterComponent<TutorialSwipeWidget>("TutorialSwipeWidget");
+  engine::ReflectionRegistry::RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
 }
 
 }  // namespace vowline::widgets
