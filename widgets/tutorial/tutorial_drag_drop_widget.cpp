@@ -1,0 +1,51 @@
+#include "widgets/tutorial/tutorial_drag_drop_widget.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/tween/tweens.h"
+#include "widgets/tutorial/tutorial_tweens.h"
+
+namespace vowline::widgets {
+
+using tutorial::FadeImageAlpha;
+using tutorial::TransformOf;
+using tween::Ease;
+
+void TutorialDragDropWidget::OnEnable() {
+  if (!handImage || !tapImage) return;
+  engine::Transform& hand = TransformOf(*handImage);
+  engine::Transform& tap = TransformOf(*tapImage);
+  hand.SetLocalPosition({0, 0, 0});
+  tap.SetLocalPosition({0, 0, 0});
+  hand.SetLocalScale(glm::vec3(1.0f));
+  tap.SetLocalScale(glm::vec3(1.0f));
+  tutorial::SetAlpha(*handImage, 0.0f);
+  tutorial::SetAlpha(*tapImage, 0.0f);
+  const glm::vec3 drop =
+      dropTarget ? dropTarget->GetObject().GetTransform().LocalPosition() : glm::vec3(0.0f);
+
+  _tutorialSequence = tween::CreateSequence(*this);
+  _tutorialSequence.Append(FadeImageAlpha(*handImage, 1.0f, 0.0f))
+      .Join(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+      .Join(tween::Scale(tap, 1.0f, 0.0f))
+      .AppendInterval(0.35f * pauseTime)
+      .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
+      .Join(FadeImageAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .AppendInterval(0.15f * pauseTime)
+      .Append(tween::MoveLocal(hand, drop, moveAnimationTime).SetEase(Ease::OutSine))
+      .AppendInterval(0.15f * pauseTime)
+      .Append(tween::Scale(hand, 1.0f, tapAnimationTime))
+      .Join(FadeImageAlpha(*tapImage, 0.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .AppendInterval(0.35f * pauseTime)
+      .SetLoops(-1, tween::LoopType::Restart);
+}
+
+void TutorialDragDropWidget::OnDisable() {
+  _tutorialSequence.Kill();
+  _tutorialSequence = {};
+}
+
+void TutorialDragDropWidget::LateUpdate() { tutorial::FollowHand(handImage, tapImage); }
+
+}  // namespace vowline::widgets

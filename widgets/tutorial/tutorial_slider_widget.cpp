@@ -1,0 +1,68 @@
+#include "widgets/tutorial/tutorial_slider_widget.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/tween/tweens.h"
+#include "widgets/tutorial/tutorial_tweens.h"
+
+namespace vowline::widgets {
+
+using tutorial::FadeImageAlpha;
+using tutorial::TransformOf;
+using tween::Ease;
+
+namespace {
+
+glm::vec2 Direction(float degrees) {
+  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+  return {std::cos(radians), std::sin(radians)};
+}
+
+}  // namespace
+
+void TutorialSliderWidget::OnEnable() {
+  if (!handImage || !tapImage) return;
+  engine::Transform& hand = TransformOf(*handImage);
+  engine::Transform& tap = TransformOf(*tapImage);
+  hand.SetLocalPosition({0, 0, 0});
+  tap.SetLocalPosition({0, 0, 0});
+  hand.SetLocalScale(glm::vec3(1.0f));
+  tap.SetLocalScale(glm::vec3(1.0f));
+  tutorial::SetAlpha(*tapImage, 0.0f);
+  const glm::vec2 half = Direction(slideAngle) * (slideDistance / 2.0f);
+  const float z = hand.LocalPosition().z;
+  const glm::vec3 a{-half, z};
+  const glm::vec3 b{half, z};
+  const float p = 0.1f * slideAnimationTime;
+  const float d = (slideAnimationTime - p) / 4.0f;
+
+  _tutorialSequence = tween::CreateSequence(*this);
+  _tutorialSequence.Append(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+      .Join(tween::Scale(tap, 1.0f, 0.0f))
+      .AppendInterval(pauseTime)
+      .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
+      .Join(FadeImageAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Append(tween::MoveLocal(hand, a, d).SetEase(Ease::OutSine))
+      .Append(tween::MoveLocal(hand, b, 2.0f * d).SetEase(Ease::InOutSine))
+      .Append(tween::MoveLocal(hand, {0, 0, 0}, d).SetEase(Ease::InSine))
+      .AppendInterval(p)
+      .Append(tween::Scale(hand, 1.0f, tapAnimationTime))
+      .Join(FadeImageAlpha(*tapImage, 0.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .SetLoops(-1, tween::LoopType::Restart);
+}
+
+void TutorialSliderWidget::OnDisable() {
+  _tutorialSequence.Kill();
+  _tutorialSequence = {};
+}
+
+void TutorialSliderWidget::LateUpdate() {
+  tutorial::FollowHand(handImage, tapImage);
+  if (!handImage) return;
+  const glm::vec2 half = Direction(slideAngle) * (slideDistance / 2.0f);
+  const float z = TransformOf(*handImage).LocalPosition().z;
+  tutorial::DrawShapeLine(*handImage, {-half, z}, {half, z});
+}
+
+}  // namespace vowline::widgets

@@ -1,0 +1,61 @@
+#include "widgets/tutorial/tutorial_swipe_widget.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/tween/tweens.h"
+#include "widgets/tutorial/tutorial_tweens.h"
+
+namespace vowline::widgets {
+
+using tutorial::FadeImageAlpha;
+using tutorial::TransformOf;
+using tween::Ease;
+
+namespace {
+
+glm::vec2 Direction(float degrees) {
+  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+  return {std::cos(radians), std::sin(radians)};
+}
+
+}  // namespace
+
+void TutorialSwipeWidget::OnEnable() {
+  if (!handImage || !tapImage) return;
+  engine::Transform& hand = TransformOf(*handImage);
+  engine::Transform& tap = TransformOf(*tapImage);
+  hand.SetLocalPosition({0, 0, 0});
+  tap.SetLocalPosition({0, 0, 0});
+  hand.SetLocalScale(glm::vec3(1.0f));
+  tap.SetLocalScale(glm::vec3(1.0f));
+  tutorial::SetAlpha(*handImage, 0.0f);
+  tutorial::SetAlpha(*tapImage, 0.0f);
+  const glm::vec3 end{Direction(swipeAngle) * swipeDistance, hand.LocalPosition().z};
+
+  _tutorialSequence = tween::CreateSequence(*this);
+  _tutorialSequence.Append(FadeImageAlpha(*handImage, 1.0f, 0.0f))
+      .Join(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+      .Join(tween::Scale(tap, 1.0f, 0.0f))
+      .AppendInterval(pauseTime)
+      .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
+      .Join(FadeImageAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Append(tween::MoveLocal(hand, end, swipeAnimationTime))
+      .Join(FadeImageAlpha(*handImage, 0.0f, swipeAnimationTime).SetEase(Ease::InQuad))
+      .Join(FadeImageAlpha(*tapImage, 0.0f, swipeAnimationTime).SetEase(Ease::InQuad))
+      .SetLoops(-1, tween::LoopType::Restart);
+}
+
+void TutorialSwipeWidget::OnDisable() {
+  _tutorialSequence.Kill();
+  _tutorialSequence = {};
+}
+
+void TutorialSwipeWidget::LateUpdate() {
+  tutorial::FollowHand(handImage, tapImage);
+  if (!handImage) return;
+  const float z = TransformOf(*handImage).LocalPosition().z;
+  tutorial::DrawShapeLine(*handImage, {0, 0, z}, {Direction(swipeAngle) * swipeDistance, z});
+}
+
+}  // namespace vowline::widgets
