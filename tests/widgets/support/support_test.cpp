@@ -23,10 +23,11 @@ struct Pooled {
 class SupportTest : public testing::WorldTest {};
 
 TEST_F(SupportTest, AnObjectPoolCountsAndReusesWhatItMade) {
-  ObjectPool<Pooled> pool([](Pooled& p) { p.active = true; }, [](Pooled& p) {
-    p.active = false;
-    ++p.uses;
-  });
+  ObjectPool<Pooled> pool([](Pooled& p) { p.active = true; },
+                          [](Pooled& p) {
+                            p.active = false;
+                            ++p.uses;
+                          });
   Pooled* a = pool.Get();
   Pooled* b = pool.Get();
   EXPECT_NE(a, b);
@@ -52,7 +53,8 @@ TEST_F(SupportTest, ReleasingTwiceIsRefusedSoNothingIsHandedOutTwice) {
   for (Pooled* again : {b, a}) {  // on top of the stack, and below it
     pool.Release(again);
     ASSERT_FALSE(log.Lines().empty());
-    EXPECT_EQ(log.Lines().back().message, "Internal error. Trying to destroy object that is already released to pool.");
+    EXPECT_EQ(log.Lines().back().message,
+              "Internal error. Trying to destroy object that is already released to pool.");
     EXPECT_EQ(log.Lines().back().severity, engine::LogSeverity::Error);
   }
   EXPECT_EQ(pool.countInactive(), 2);
