@@ -1,11 +1,23 @@
 #include "widgets/widget_types.h"
 
 #include "platform/engine/reflection.h"
+#include "widgets/buttons/generic_button.h"
+#include "widgets/buttons/generic_toggle.h"
+#include "widgets/buttons/image_toggle.h"
+#include "widgets/buttons/no_thanks_button.h"
+#include "widgets/buttons/rewarded_button.h"
+#include "widgets/buttons/upgrade_button.h"
 #include "widgets/countdown/countdown_clock_widget.h"
 #include "widgets/countdown/countdown_image_widget.h"
 #include "widgets/countdown/countdown_real_clock_widget.h"
 #include "widgets/countdown/countdown_text_widget.h"
 #include "widgets/currency_hud_widget.h"
+#include "widgets/effects/animated_text_widget.h"
+#include "widgets/effects/emoji_feedback_widget.h"
+#include "widgets/effects/image_sequence_widget.h"
+#include "widgets/effects/japanese_sun_pop.h"
+#include "widgets/effects/shiny_effect.h"
+#include "widgets/effects/ui_outline.h"
 #include "widgets/gallery/currency_hud_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
@@ -37,6 +49,19 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<TutorialSliderWidget>("TutorialSliderWidget");
   engine::ReflectionRegistry::RegisterComponent<TutorialSwipeWidget>("TutorialSwipeWidget");
   engine::ReflectionRegistry::RegisterComponent<TutorialTapWidget>("TutorialTapWidget");
+  engine::ReflectionRegistry::RegisterComponent<GenericButton>("GenericButton");
+  engine::ReflectionRegistry::RegisterComponent<GenericToggle>("GenericToggle");
+  engine::ReflectionRegistry::RegisterComponent<ImageToggle>("ImageToggle");
+  engine::ReflectionRegistry::RegisterComponent<RewardedButton>("RewardedButton");
+  engine::ReflectionRegistry::RegisterComponent<NoThanksButton>("NoThanksButton");
+  engine::ReflectionRegistry::RegisterComponent<UpgradeButton>("UpgradeButton");
+  engine::ReflectionRegistry::RegisterComponent<UIOutline>("UIOutline");
+  engine::ReflectionRegistry::RegisterComponent<ShinyEffect>("ShinyEffect");
+  engine::ReflectionRegistry::RegisterComponent<AnimatedTextWidget>("AnimatedTextWidget");
+  engine::ReflectionRegistry::RegisterComponent<ImageSequenceWidget>("ImageSequenceWidget");
+  engine::ReflectionRegistry::RegisterComponent<EmojiFeedbackWidget>("EmojiFeedbackWidget");
+  engine::ReflectionRegistry::RegisterComponent<JapaneseSunPop>("JapaneseSunPop");
+  ShinyEffect::RegisterShader();
 }
 
 }  // namespace vowline::widgets

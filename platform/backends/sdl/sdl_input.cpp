@@ -59,6 +59,10 @@ Key KeyFor(SDL_Scancode code) {
       return Key::P;
     case SDL_SCANCODE_R:
       return Key::R;
+    case SDL_SCANCODE_K:
+      return Key::K;
+    case SDL_SCANCODE_L:
+      return Key::L;
     default:
       return Key::None;
   }

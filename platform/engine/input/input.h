@@ -49,10 +49,12 @@ enum class Key : std::uint8_t {
   F3,
   P,
   R,
+  K,
+  L,
   Count
 };
 BOOST_DESCRIBE_ENUM(Key, None, Space, Return, Escape, Backspace, Tab, Left, Right, Up, Down, A, D, S, W, F1,
-                    F2, F3, P, R, Count)
+                    F2, F3, P, R, K, L, Count)
 
 class Input {
  public:

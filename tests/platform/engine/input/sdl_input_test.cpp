@@ -144,10 +144,13 @@ TEST_F(SdlInputTest, FingersTakeIdsInOrderOfArrival) {
 
 TEST_F(SdlInputTest, KeysByScancodeAndFocusLossLetsGo) {
   Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK),
-         KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Z)});
+         KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Z),
+         KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_K), KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_L)});
   EXPECT_TRUE(Input::GetKeyDown(Key::A));
   EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
   EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+  EXPECT_TRUE(Input::GetKeyDown(Key::K));
+  EXPECT_TRUE(Input::GetKeyDown(Key::L));
   EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1.0f);
 
   Frame({KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, 1), MouseButton(SDL_MOUSEBUTTONDOWN, 1, 1)});
