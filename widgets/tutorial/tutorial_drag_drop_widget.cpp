@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "platform/tween/tweens.h"
+#include "widgets/support/utilities.h"
 #include "widgets/tutorial/tutorial_tweens.h"
 
 namespace vowline::widgets {
 
-using tutorial::FadeImageAlpha;
 using tutorial::TransformOf;
 using tween::Ease;
 
@@ -26,17 +26,17 @@ void TutorialDragDropWidget::OnEnable() {
       dropTarget ? dropTarget->GetObject().GetTransform().LocalPosition() : glm::vec3(0.0f);
 
   _tutorialSequence = tween::CreateSequence(*this);
-  _tutorialSequence.Append(FadeImageAlpha(*handImage, 1.0f, 0.0f))
-      .Join(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+  _tutorialSequence.Append(Utilities::DOColorAlpha(*handImage, 1.0f, 0.0f))
+      .Join(Utilities::DOColorAlpha(*tapImage, 0.0f, 0.0f))
       .Join(tween::Scale(tap, 1.0f, 0.0f))
       .AppendInterval(0.35f * pauseTime)
       .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
-      .Join(FadeImageAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Join(Utilities::DOColorAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
       .AppendInterval(0.15f * pauseTime)
       .Append(tween::MoveLocal(hand, drop, moveAnimationTime).SetEase(Ease::OutSine))
       .AppendInterval(0.15f * pauseTime)
       .Append(tween::Scale(hand, 1.0f, tapAnimationTime))
-      .Join(FadeImageAlpha(*tapImage, 0.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Join(Utilities::DOColorAlpha(*tapImage, 0.0f, tapAnimationTime).SetEase(Ease::InCubic))
       .AppendInterval(0.35f * pauseTime)
       .SetLoops(-1, tween::LoopType::Restart);
 }

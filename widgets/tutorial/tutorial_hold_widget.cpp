@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "platform/tween/tweens.h"
+#include "widgets/support/utilities.h"
 #include "widgets/tutorial/tutorial_tweens.h"
 
 namespace vowline::widgets {
 
-using tutorial::FadeImageAlpha;
 using tutorial::TransformOf;
 using tween::Ease;
 
@@ -21,11 +21,11 @@ void TutorialHoldWidget::OnEnable() {
   tutorial::SetAlpha(*tapImage, 0.0f);
 
   _tutorialSequence = tween::CreateSequence(*this);
-  _tutorialSequence.Append(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+  _tutorialSequence.Append(Utilities::DOColorAlpha(*tapImage, 0.0f, 0.0f))
       .Join(tween::Scale(tap, 0.75f, 0.0f))
       .AppendInterval(pauseTime)
       .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
-      .Join(FadeImageAlpha(*tapImage, 1.0f, 0.25f * holdAnimationTime)
+      .Join(Utilities::DOColorAlpha(*tapImage, 1.0f, 0.25f * holdAnimationTime)
                 .SetEase(Ease::InSine)
                 .SetLoops(4, tween::LoopType::Yoyo))
       .Join(tween::Scale(tap, 1.25f, 0.5f * holdAnimationTime)

@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "platform/tween/tweens.h"
+#include "widgets/support/utilities.h"
 #include "widgets/tutorial/tutorial_tweens.h"
 
 namespace vowline::widgets {
 
-using tutorial::FadeImageAlpha;
 using tutorial::TransformOf;
 using tween::Ease;
 
@@ -38,17 +38,17 @@ void TutorialSliderWidget::OnEnable() {
   const float d = (slideAnimationTime - p) / 4.0f;
 
   _tutorialSequence = tween::CreateSequence(*this);
-  _tutorialSequence.Append(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+  _tutorialSequence.Append(Utilities::DOColorAlpha(*tapImage, 0.0f, 0.0f))
       .Join(tween::Scale(tap, 1.0f, 0.0f))
       .AppendInterval(pauseTime)
       .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
-      .Join(FadeImageAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Join(Utilities::DOColorAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
       .Append(tween::MoveLocal(hand, a, d).SetEase(Ease::OutSine))
       .Append(tween::MoveLocal(hand, b, 2.0f * d).SetEase(Ease::InOutSine))
       .Append(tween::MoveLocal(hand, {0, 0, 0}, d).SetEase(Ease::InSine))
       .AppendInterval(p)
       .Append(tween::Scale(hand, 1.0f, tapAnimationTime))
-      .Join(FadeImageAlpha(*tapImage, 0.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Join(Utilities::DOColorAlpha(*tapImage, 0.0f, tapAnimationTime).SetEase(Ease::InCubic))
       .SetLoops(-1, tween::LoopType::Restart);
 }
 

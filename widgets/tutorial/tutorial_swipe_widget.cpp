@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "platform/tween/tweens.h"
+#include "widgets/support/utilities.h"
 #include "widgets/tutorial/tutorial_tweens.h"
 
 namespace vowline::widgets {
 
-using tutorial::FadeImageAlpha;
 using tutorial::TransformOf;
 using tween::Ease;
 
@@ -34,15 +34,15 @@ void TutorialSwipeWidget::OnEnable() {
   const glm::vec3 end{Direction(swipeAngle) * swipeDistance, hand.LocalPosition().z};
 
   _tutorialSequence = tween::CreateSequence(*this);
-  _tutorialSequence.Append(FadeImageAlpha(*handImage, 1.0f, 0.0f))
-      .Join(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+  _tutorialSequence.Append(Utilities::DOColorAlpha(*handImage, 1.0f, 0.0f))
+      .Join(Utilities::DOColorAlpha(*tapImage, 0.0f, 0.0f))
       .Join(tween::Scale(tap, 1.0f, 0.0f))
       .AppendInterval(pauseTime)
       .Append(tween::Scale(hand, 0.8f, tapAnimationTime))
-      .Join(FadeImageAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
+      .Join(Utilities::DOColorAlpha(*tapImage, 1.0f, tapAnimationTime).SetEase(Ease::InCubic))
       .Append(tween::MoveLocal(hand, end, swipeAnimationTime))
-      .Join(FadeImageAlpha(*handImage, 0.0f, swipeAnimationTime).SetEase(Ease::InQuad))
-      .Join(FadeImageAlpha(*tapImage, 0.0f, swipeAnimationTime).SetEase(Ease::InQuad))
+      .Join(Utilities::DOColorAlpha(*handImage, 0.0f, swipeAnimationTime).SetEase(Ease::InQuad))
+      .Join(Utilities::DOColorAlpha(*tapImage, 0.0f, swipeAnimationTime).SetEase(Ease::InQuad))
       .SetLoops(-1, tween::LoopType::Restart);
 }
 

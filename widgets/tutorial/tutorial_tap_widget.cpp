@@ -4,11 +4,11 @@
 #include <numbers>
 
 #include "platform/tween/tweens.h"
+#include "widgets/support/utilities.h"
 #include "widgets/tutorial/tutorial_tweens.h"
 
 namespace vowline::widgets {
 
-using tutorial::FadeImageAlpha;
 using tutorial::TransformOf;
 using tween::Ease;
 
@@ -22,12 +22,12 @@ void TutorialTapWidget::OnEnable() {
   const float h = 0.5f * animationTime;
 
   _tutorialSequence = tween::CreateSequence(*this);
-  _tutorialSequence.Append(FadeImageAlpha(*tapImage, 0.0f, 0.0f))
+  _tutorialSequence.Append(Utilities::DOColorAlpha(*tapImage, 0.0f, 0.0f))
       .Join(tween::Scale(tap, 1.0f, 0.0f))
       .AppendInterval(pauseTime)
       .Append(tween::Scale(hand, 0.8f, h))
-      .Append(FadeImageAlpha(*tapImage, 1.0f, 0.0f))
-      .Join(FadeImageAlpha(*tapImage, 0.0f, h).SetEase(Ease::InCubic))
+      .Append(Utilities::DOColorAlpha(*tapImage, 1.0f, 0.0f))
+      .Join(Utilities::DOColorAlpha(*tapImage, 0.0f, h).SetEase(Ease::InCubic))
       .Join(tween::Scale(tap, 2.0f, h))
       .Join(tween::Scale(hand, 1.0f, h))
       .SetLoops(-1, tween::LoopType::Restart);

@@ -1,9 +1,7 @@
 #pragma once
-// What the tutorial hands share: the alpha tween of an image and the base of the five hands that play
-// one looping sequence while enabled.
-//
-// FadeImageAlpha stands in for the kit's own image alpha tween until that exists; it is the same
-// tween (alpha only, red, green and blue kept) through the image's colour.
+// What the tutorial hands share: setting an image's alpha, the tap ring following the hand, and the
+// base of the five hands that play one looping sequence while enabled. Alpha tweens are the kit's
+// Utilities::DOColorAlpha.
 
 #include <glm/glm.hpp>
 
@@ -16,13 +14,6 @@
 #include "platform/tween/tweens.h"
 
 namespace vowline::widgets::tutorial {
-
-inline tween::Tween FadeImageAlpha(engine::Image& image, float alpha, float duration) {
-  engine::Image* target = &image;  // the tween dies with the image, so this never dangles
-  return tween::Fade(
-      image, [target] { return target->color; }, [target](const engine::Color& c) { target->color = c; },
-      alpha, duration);
-}
 
 inline void SetAlpha(engine::Image& image, float alpha) {
   engine::Color c = image.color;
