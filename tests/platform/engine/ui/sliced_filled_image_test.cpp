@@ -56,7 +56,7 @@ TEST_F(SlicedFilledImageTest, TheFilledPartGrowsFromItsSideAndKeepsItsBorders) {
   };
   const Rect r = rect->rect();
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "direction " << static_cast<int>(c.direction) << " fill " << c.amount);
+    SCOPED_TRACE(::testing::Message() << "direction " << static_cast<int>(c.direction) << " fill " << c.amount);
     image->fillDirection = c.direction;
     image->fillAmount = c.amount;
     const UiMesh& mesh = image->Mesh();
