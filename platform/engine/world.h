@@ -58,8 +58,7 @@ class World {
   Object* Instantiate(const Object& original, Object* parent = nullptr);
   // The same for a component's object; returns the copy of `original` itself.
   template <typename T>
-    requires std::is_base_of_v<Component, T>
-  T* Instantiate(const T& original, Object* parent = nullptr) {
+  requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Object* parent = nullptr) {
     return dynamic_cast<T*>(InstantiateCopyOf(original, parent));
   }
   void Destroy(Object& object);

@@ -71,7 +71,8 @@ void StageProgressWidget::Initialize(int itemCount, int activeItemIndex) {
   }
   for (int j = 0; j < itemCount && j < static_cast<int>(_knobs.size()); ++j) {
     if (StageProgressWidgetKnob* knob = _knobs[static_cast<std::size_t>(j)].Get())
-      knob->Initialize(j == activeItemIndex, j < activeItemIndex, knobAnimationDuration, knobAnimationStartScale);
+      knob->Initialize(j == activeItemIndex, j < activeItemIndex, knobAnimationDuration,
+                       knobAnimationStartScale);
   }
 }
 
@@ -107,7 +108,8 @@ void StageProgressWidget::CreateMissingElements(int itemCount) {
     StageProgressWidgetKnob* knob = world.Instantiate(*knobSample, parent);
     if (!knob) break;
     engine::Transform& t = knob->GetTransform();
-    if (engine::Object* p = t.GetObject().Parent()) t.SetSiblingIndex(p->GetTransform().Children().size() - 1);
+    if (engine::Object* p = t.GetObject().Parent())
+      t.SetSiblingIndex(p->GetTransform().Children().size() - 1);
     _knobs.emplace_back(knob);
   }
 }

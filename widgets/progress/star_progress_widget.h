@@ -27,8 +27,8 @@
 namespace vowline::widgets {
 
 struct StarItem {
-  engine::Ref<engine::Object> parentTransform;  // the star's frame
-  engine::Ref<engine::Image> fillImage;         // the star's filling
+  engine::Ref<engine::Object> parentTransform;   // the star's frame
+  engine::Ref<engine::Image> fillImage;          // the star's filling
   engine::Ref<engine::CanvasGroup> canvasGroup;  // on the frame, found or added when the widget wakes
 };
 BOOST_DESCRIBE_STRUCT(StarItem, (), (parentTransform, fillImage, canvasGroup))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/render/material.h"
@@ -36,7 +37,8 @@ UiVertex Lerp(const UiVertex& a, const UiVertex& b, float t) {
 // The part of a triangle on one side of the line uv.y = cut (below when `below`): at most four points.
 std::size_t Clip(const std::array<UiVertex, 3>& tri, float cut, bool below, std::array<UiVertex, 4>& out) {
   std::size_t count = 0;
-  const auto inside = [&](const UiVertex& v) { return below ? v.uv.y <= cut : v.uv.y >= cut; };
+  // A point on the line belongs to the part below, so nothing on the line is drawn twice.
+  const auto inside = [&](const UiVertex& v) { return below ? v.uv.y <= cut : v.uv.y > cut; };
   for (std::size_t i = 0; i < 3; ++i) {
     const UiVertex& a = tri[i];
     const UiVertex& b = tri[(i + 1) % 3];
@@ -65,6 +67,13 @@ void UnlockFill(const engine::Material& material, const engine::Graphic&, UiMesh
   scratch.indices.clear();
   const auto emit = [&](const std::array<UiVertex, 4>& poly, std::size_t count, bool locked) {
     if (count < 3) return;
+    float twiceArea = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) {
+      const glm::vec2 a = poly[i].position;
+      const glm::vec2 b = poly[(i + 1) % count].position;
+      twiceArea += a.x * b.y - b.x * a.y;
+    }
+    if (std::fabs(twiceArea) < 1e-6f) return;  // a sliver along the line: nothing to see
     const auto first = static_cast<std::uint32_t>(scratch.vertices.size());
     for (std::size_t i = 0; i < count; ++i) {
       UiVertex v = poly[i];

@@ -12,10 +12,11 @@ namespace vowline::widgets {
 
 const std::shared_ptr<engine::Material>& UnlockProgressWidget::FillImageMaterial() {
   if (!_fillImageMaterial && fillImage) {
-    _fillImageMaterial = fillImage->material
-                             ? std::make_shared<engine::Material>(*fillImage->material)
-                             : std::make_shared<engine::Material>(engine::ShaderKind::Transparent, "UnlockFill");
-    if (_fillImageMaterial->InterfaceShader().empty()) _fillImageMaterial->SetInterfaceShader(kUnlockFillShader);
+    _fillImageMaterial = fillImage->material ? std::make_shared<engine::Material>(*fillImage->material)
+                                             : std::make_shared<engine::Material>(
+                                                   engine::ShaderKind::Transparent, "UnlockFill");
+    if (_fillImageMaterial->InterfaceShader().empty())
+      _fillImageMaterial->SetInterfaceShader(kUnlockFillShader);
     fillImage->material = _fillImageMaterial;
     UpdateSpriteRect();
   }

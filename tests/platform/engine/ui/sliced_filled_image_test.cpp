@@ -16,7 +16,8 @@ std::vector<float> Stops(const UiMesh& mesh, int axis, float origin) {
   std::vector<float> v;
   for (const UiVertex& vertex : mesh.vertices) v.push_back(vertex.position[axis] - origin);
   std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 1e-4f; }), v.end());
+  v.erase(std::unique(v.begin(), v.end(), [](float a, float b) { return std::fabs(a - b) < 1e-4f; }),
+          v.end());
   return v;
 }
 
@@ -56,7 +57,8 @@ TEST_F(SlicedFilledImageTest, TheFilledPartGrowsFromItsSideAndKeepsItsBorders) {
   };
   const Rect r = rect->rect();
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "direction " << static_cast<int>(c.direction) << " fill " << c.amount);
+    SCOPED_TRACE(::testing::Message()
+                 << "direction " << static_cast<int>(c.direction) << " fill " << c.amount);
     image->fillDirection = c.direction;
     image->fillAmount = c.amount;
     const UiMesh& mesh = image->Mesh();
