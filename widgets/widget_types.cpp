@@ -22,6 +22,13 @@
 #include "widgets/gallery/gallery_page.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
 #include "widgets/gallery/widget_gallery.h"
+#include "widgets/progress/generic_progress_bar.h"
+#include "widgets/progress/stage_progress_widget.h"
+#include "widgets/progress/stage_progress_widget_fill_bar.h"
+#include "widgets/progress/stage_progress_widget_knob.h"
+#include "widgets/progress/star_progress_widget.h"
+#include "widgets/progress/unlock_fill_shader.h"
+#include "widgets/progress/unlock_progress_widget.h"
 #include "widgets/tutorial/tutorial_drag_drop_widget.h"
 #include "widgets/tutorial/tutorial_eight_widget.h"
 #include "widgets/tutorial/tutorial_hold_widget.h"
@@ -62,6 +69,13 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<EmojiFeedbackWidget>("EmojiFeedbackWidget");
   engine::ReflectionRegistry::RegisterComponent<JapaneseSunPop>("JapaneseSunPop");
   ShinyEffect::RegisterShader();
+  engine::ReflectionRegistry::RegisterComponent<StarProgressWidget>("StarProgressWidget");
+  engine::ReflectionRegistry::RegisterComponent<StageProgressWidget>("StageProgressWidget");
+  engine::ReflectionRegistry::RegisterComponent<StageProgressWidgetKnob>("StageProgressWidgetKnob");
+  engine::ReflectionRegistry::RegisterComponent<StageProgressWidgetFillBar>("StageProgressWidgetFillBar");
+  engine::ReflectionRegistry::RegisterComponent<UnlockProgressWidget>("UnlockProgressWidget");
+  engine::ReflectionRegistry::RegisterComponent<GenericProgressBar>("GenericProgressBar");
+  RegisterUnlockFillShader();
 }
 
 }  // namespace vowline::widgets

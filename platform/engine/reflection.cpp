@@ -64,6 +64,14 @@ const ComponentType* ReflectionRegistry::FindComponent(std::string_view name) {
   return nullptr;
 }
 
+const ComponentType* ReflectionRegistry::FindComponentType(const Component& component) {
+  const std::type_index type(typeid(component));
+  for (const ComponentType& t : Instance().components) {
+    if (t.type == type) return &t;
+  }
+  return nullptr;
+}
+
 std::string_view ReflectionRegistry::ComponentTypeName(const Component& component) {
   const std::type_index type(typeid(component));
   for (const ComponentType& t : Instance().components) {

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,52 @@
 
 namespace vowline::engine {
 
+// The copies made of a tree of scene things: original to copy, objects and components alike. A
+// reference copied into the new tree that points at an original is turned to its copy; one that
+// points outside the tree is kept.
+struct CopyRemap {
+  std::unordered_map<const HandleTarget*, HandleTarget*> copies;
+  HandleTarget* Find(const HandleTarget* original) const {
+    const auto it = copies.find(original);
+    return it == copies.end() ? nullptr : it->second;
+  }
+};
+
+namespace detail {
+
+template <typename T>
+struct IsRef : std::false_type {};
+template <typename T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+// Points every reference inside `value` (itself, list items, described struct members) that names an
+// original of `remap` at its copy.
+template <typename T>
+void RemapRefs(T& value, const CopyRemap& remap) {
+  if constexpr (IsRef<T>::value) {
+    using Target = typename IsRef<T>::Target;
+    if (HandleTarget* copy = remap.Find(value.Get())) value = Ref<Target>(dynamic_cast<Target*>(copy));
+  } else if constexpr (IsVector<T>::value) {
+    for (auto& item : value) RemapRefs(item, remap);
+  } else if constexpr (std::is_class_v<T> && boost::describe::has_describe_members<T>::value) {
+    ForEachPublicMember<T>([&](auto d) { RemapRefs(value.*decltype(d)::pointer, remap); });
+  }
+}
+
+}  // namespace detail
+
 struct ComponentField {
   std::string name;
   std::function<bool(Component&, const Json&, FieldContext&, std::string& problem)> read;
   std::function<Json(const Component&)> write;
+  // Copies the field's value from one component to another of the same type, references remapped.
+  std::function<void(const Component& from, Component& to, const CopyRemap& remap)> copy;
 };
 
 struct ComponentType {
@@ -82,6 +125,8 @@ class ReflectionRegistry {
   static void RegisterComponent(std::string name);
   static const ComponentType* FindComponent(std::string_view name);
   static std::string_view ComponentTypeName(const Component& component);
+  // The registration of the component's own (most derived) type, or null.
+  static const ComponentType* FindComponentType(const Component& component);
 
   template <typename T>
   static void RegisterStaticClass(std::string name,
@@ -126,7 +171,14 @@ void ReflectionRegistry::RegisterComponent(std::string name) {
             [](Component& c, const Json& j, FieldContext& ctx, std::string& problem) {
               return FieldCodec<M>::Read(j, static_cast<T&>(c).*D::pointer, ctx, problem);
             },
-            [](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*D::pointer); }});
+            [](const Component& c) { return FieldCodec<M>::Write(static_cast<const T&>(c).*D::pointer); },
+            [](const Component& from, Component& to, const CopyRemap& remap) {
+              if constexpr (std::is_copy_assignable_v<M>) {
+                M& field = static_cast<T&>(to).*D::pointer;
+                field = static_cast<const T&>(from).*D::pointer;
+                detail::RemapRefs(field, remap);
+              }
+            }});
       }
     });
   }

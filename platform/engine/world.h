@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -49,6 +50,17 @@ class World {
   // Builds a copy of a template under `parent` (at the root when null). Returns null when the
   // template is empty or failed to load.
   Object* Instantiate(const Template& source, Object* parent = nullptr);
+  // Copies a live object and its children as they stand now under `parent` (at the root when null):
+  // names, layers, active flags, local poses and every registered component with its enabled flag
+  // and described fields. References inside the copied tree point at the copies, as in a template
+  // copy; references outside it are kept. Awake and OnEnable run once every field is set. A
+  // component of an unregistered type cannot be made again: it is left out with one error line.
+  Object* Instantiate(const Object& original, Object* parent = nullptr);
+  // The same for a component's object; returns the copy of `original` itself.
+  template <typename T>
+  requires std::is_base_of_v<Component, T> T* Instantiate(const T& original, Object* parent = nullptr) {
+    return dynamic_cast<T*>(InstantiateCopyOf(original, parent));
+  }
   void Destroy(Object& object);
   void Destroy(Component& component);
   void DestroyImmediate(Object& object);
@@ -139,6 +151,7 @@ class World {
   };
 
   void RegisterObject(std::unique_ptr<Object> object);
+  Component* InstantiateCopyOf(const Component& original, Object* parent);
   void OnComponentAttached(Component& component, bool runHooks);
   void ActivateComponent(Component& component);
   void DeactivateComponent(Component& component, bool endRoutines);

@@ -69,6 +69,8 @@ class Image : public Graphic {
  protected:
   void PopulateMesh(UiMesh& mesh, const Rect& rect) override;
   bool MeshInputsChanged() override;
+  // The nine-slice quads of the picture laid over `rect` (the whole picture when it has no border).
+  void AddSliced(UiMesh& mesh, const Rect& rect, std::uint32_t packed) const;
 
  private:
   struct Inputs {
@@ -90,7 +92,6 @@ class Image : public Graphic {
   };
   Inputs CurrentInputs() const;
   Rect AspectRect(const Rect& rect) const;
-  void AddSliced(UiMesh& mesh, const Rect& rect, std::uint32_t packed) const;
   void AddFilled(UiMesh& mesh, const Rect& rect, std::uint32_t packed) const;
 
   Inputs _built;

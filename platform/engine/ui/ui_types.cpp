@@ -9,6 +9,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/safe_area_fitter.h"
+#include "platform/engine/ui/sliced_filled_image.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/ui/ui_particle_graphic.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
   ReflectionRegistry::RegisterComponent<CanvasScaler>("CanvasScaler");
   ReflectionRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
   ReflectionRegistry::RegisterComponent<Image>("Image");
+  ReflectionRegistry::RegisterComponent<SlicedFilledImage>("SlicedFilledImage");
   ReflectionRegistry::RegisterComponent<Text>("Text");
   ReflectionRegistry::RegisterComponent<UIParticleGraphic>("UIParticleGraphic");
   ReflectionRegistry::RegisterComponent<Button>("Button");
