@@ -6,8 +6,10 @@
 #include "widgets/countdown/countdown_real_clock_widget.h"
 #include "widgets/countdown/countdown_text_widget.h"
 #include "widgets/currency_hud_widget.h"
+#include "widgets/gallery/countdown_page_driver.h"
 #include "widgets/gallery/currency_hud_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
+#include "widgets/gallery/tutorial_hands_page_driver.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
 #include "widgets/gallery/widget_gallery.h"
 #include "widgets/tutorial/tutorial_drag_drop_widget.h"
@@ -27,6 +29,8 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<GalleryPage>("GalleryPage");
   engine::ReflectionRegistry::RegisterComponent<CurrencyHudPageDriver>("CurrencyHudPageDriver");
   engine::ReflectionRegistry::RegisterComponent<UIParticleEffectPageDriver>("UIParticleEffectPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<CountdownPageDriver>("CountdownPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<TutorialHandsPageDriver>("TutorialHandsPageDriver");
   engine::ReflectionRegistry::RegisterComponent<CountdownClockWidget>("CountdownClockWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownTextWidget>("CountdownTextWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownImageWidget>("CountdownImageWidget");
