@@ -18,8 +18,10 @@
 #include "widgets/effects/japanese_sun_pop.h"
 #include "widgets/effects/shiny_effect.h"
 #include "widgets/effects/ui_outline.h"
+#include "widgets/gallery/countdown_page_driver.h"
 #include "widgets/gallery/currency_hud_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
+#include "widgets/gallery/tutorial_hands_page_driver.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
 #include "widgets/gallery/widget_gallery.h"
 #include "widgets/progress/generic_progress_bar.h"
@@ -46,6 +48,8 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<GalleryPage>("GalleryPage");
   engine::ReflectionRegistry::RegisterComponent<CurrencyHudPageDriver>("CurrencyHudPageDriver");
   engine::ReflectionRegistry::RegisterComponent<UIParticleEffectPageDriver>("UIParticleEffectPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<CountdownPageDriver>("CountdownPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<TutorialHandsPageDriver>("TutorialHandsPageDriver");
   engine::ReflectionRegistry::RegisterComponent<CountdownClockWidget>("CountdownClockWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownTextWidget>("CountdownTextWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownImageWidget>("CountdownImageWidget");

@@ -22,6 +22,9 @@ void TutorialDragDropWidget::OnEnable() {
   tap.SetLocalScale(glm::vec3(1.0f));
   tutorial::SetAlpha(*handImage, 0.0f);
   tutorial::SetAlpha(*tapImage, 0.0f);
+  // Asking for the target's rectangle lays it out first: a panel shown for the first time has not
+  // been placed yet, and its Transform would still stand at the parent's pivot.
+  if (dropTarget) (void)dropTarget->rect();
   const glm::vec3 drop =
       dropTarget ? dropTarget->GetObject().GetTransform().LocalPosition() : glm::vec3(0.0f);
 

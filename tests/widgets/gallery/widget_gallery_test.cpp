@@ -1,6 +1,9 @@
 // The gallery scene as it ships: it loads with no warning, Next (tapped through the event system),
 // Previous and the arrow keys page through it, every page runs its widgets for a few seconds cleanly,
 // and each page's buttons drive its widget.
+//
+// The countdown page's wall clock is fixed for its test, so what it shows does not hang on when the
+// test runs.
 
 #include "widgets/gallery/widget_gallery.h"
 
@@ -12,6 +15,7 @@
 
 #include "platform/engine/engine_types.h"
 #include "platform/engine/input/input.h"
+#include "platform/engine/local_clock.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
@@ -19,9 +23,20 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_renderer.h"
 #include "platform/engine/world.h"
+#include "platform/tween/tween_runner.h"
 #include "tests/platform/engine/ui/ui_fixture.h"
+#include "widgets/countdown/countdown_clock_widget.h"
+#include "widgets/countdown/countdown_image_widget.h"
+#include "widgets/countdown/countdown_real_clock_widget.h"
+#include "widgets/countdown/countdown_text_widget.h"
 #include "widgets/currency_hud_widget.h"
 #include "widgets/gallery/gallery_page.h"
+#include "widgets/tutorial/tutorial_drag_drop_widget.h"
+#include "widgets/tutorial/tutorial_eight_widget.h"
+#include "widgets/tutorial/tutorial_hold_widget.h"
+#include "widgets/tutorial/tutorial_slider_widget.h"
+#include "widgets/tutorial/tutorial_swipe_widget.h"
+#include "widgets/tutorial/tutorial_tap_widget.h"
 #include "widgets/ui_particle_effect.h"
 #include "widgets/widget_types.h"
 
@@ -32,7 +47,7 @@ constexpr int kSecondsPerPage = 3;
 
 class WidgetGalleryScene : public engine::UiTest {
  protected:
-  WidgetGalleryScene() {
+  WidgetGalleryScene() : _tweens(std::make_unique<tween::TweenRunner>(World())) {
     engine::RegisterEngineTypes();
     RegisterWidgetTypes();
     // After the fixture's own input step, so a key set here is new in the frame it is pressed.
@@ -57,6 +72,7 @@ class WidgetGalleryScene : public engine::UiTest {
   }
   void TearDown() override {
     _ui.reset();
+    _tweens.reset();
     UiTest::TearDown();
   }
 
@@ -104,9 +120,15 @@ class WidgetGalleryScene : public engine::UiTest {
     }
   }
 
+  engine::Button* ButtonAt(int page, const char* path) {
+    const engine::Object* o = gallery->Page(page)->GetObject().Find(path);
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  }
+
   WidgetGallery* gallery = nullptr;
 
  private:
+  std::unique_ptr<tween::TweenRunner> _tweens;  // as the app has, for the widgets that tween
   std::unique_ptr<engine::UiRenderer> _ui;
   std::optional<engine::Key> _pressKey;
   std::optional<engine::Key> _heldKey;
@@ -217,6 +239,135 @@ TEST_F(WidgetGalleryScene, TheParticlePageBurstsOnShowAndFromItsButtons) {
   TapOn(page.Find("StopButton")->GetComponent<engine::Button>());
   EXPECT_FALSE(effect->IsPlayActive());
   EXPECT_FALSE(effect->IsParticleEmitting());
+  ExpectCleanLog();
+}
+
+struct FixedLocalClock {
+  explicit FixedLocalClock(std::int64_t ticks) { engine::LocalClock::SetFixed(ticks); }
+  ~FixedLocalClock() { engine::LocalClock::UseDevice(); }
+};
+
+TEST_F(WidgetGalleryScene, TheCountdownPageStartsEachCountdownAndRunsThemToTheirEnds) {
+  // 2024-03-09 22:50, so the wall-clock countdown ends past midnight.
+  const FixedLocalClock fixed(utilities::DateTime::FromCivil(2024, 3, 9, 22, 50)->Ticks());
+  const int index = PageWith("Countdowns");
+  ASSERT_GE(index, 0);
+  gallery->ShowPage(index);
+  auto* clock = OnPage<CountdownClockWidget>(index);
+  auto* picture = OnPage<CountdownImageWidget>(index);
+  auto* realClock = OnPage<CountdownRealClockWidget>(index);
+  const engine::Object& page = gallery->Page(index)->GetObject();
+  auto* shortText = page.Find("Text/Short")->GetComponent<CountdownTextWidget>();
+  auto* longText = page.Find("Text/Long")->GetComponent<CountdownTextWidget>();
+  ASSERT_TRUE(clock && picture && realClock && shortText && longText);
+  int finishes = 0;
+  for (engine::Event<>* e :
+       {&clock->OnCountdownFinished, &shortText->OnCountdownFinished, &longText->OnCountdownFinished,
+        &picture->OnCountdownFinished, &realClock->OnCountdownFinished}) {
+    e->Subscribe([&finishes] { ++finishes; });
+  }
+
+  Seconds(0.5);  // the page starts every countdown by itself
+  EXPECT_TRUE(clock->IsCountdownActive());
+  EXPECT_EQ(clock->timerText->text, "10");
+  EXPECT_EQ(longText->GetObject().GetComponent<engine::Text>()->text, "02:05");
+  EXPECT_TRUE(picture->IsRunning());
+  EXPECT_EQ(realClock->timerText->text, "01:30");
+  EXPECT_FLOAT_EQ(realClock->fillImage->fillAmount, 0.75f);
+
+  // Each button starts its own countdown again from the top.
+  Seconds(2.0);
+  TapOn(ButtonAt(index, "Clock/Button"));
+  TapOn(ButtonAt(index, "Text/Button"));
+  TapOn(ButtonAt(index, "Picture/Button"));
+  engine::LocalClock::Advance(std::chrono::minutes(20));
+  TapOn(ButtonAt(index, "RealClock/Button"));
+  Step();
+  EXPECT_NEAR(clock->TimeLeft(), 10.0f, 0.2f);
+  EXPECT_NEAR(shortText->TimeLeft(), 10.0f, 0.2f);
+  EXPECT_EQ(picture->image()->sprite, picture->numberSprites.back());
+  EXPECT_EQ(realClock->timerText->text, "01:30");
+  EXPECT_EQ(finishes, 0);
+
+  Seconds(10.5);
+  EXPECT_FALSE(clock->IsCountdownActive());
+  EXPECT_EQ(clock->timerText->text, "0");
+  EXPECT_FALSE(shortText->IsCountdownActive());
+  EXPECT_FALSE(picture->IsRunning());
+  EXPECT_FALSE(picture->image()->Enabled()) << "the pictures hide when they are done";
+  EXPECT_EQ(finishes, 3);
+  Seconds(115.0);
+  EXPECT_FALSE(longText->IsCountdownActive());
+  EXPECT_EQ(longText->GetObject().GetComponent<engine::Text>()->text, "00:00");
+  EXPECT_EQ(finishes, 4);
+
+  engine::LocalClock::Advance(std::chrono::minutes(90) + std::chrono::seconds(1));
+  Step();
+  EXPECT_FALSE(realClock->IsCountdownActive());
+  EXPECT_EQ(realClock->timerText->text, "00:00");
+  EXPECT_EQ(finishes, 5);
+  ExpectCleanLog();
+}
+
+// The hands of a page loop while it is shown; Stop puts them away and Restart starts them afresh.
+template <typename Hand>
+void ExpectLooping(Hand* hand, bool looping) {
+  ASSERT_NE(hand, nullptr);
+  EXPECT_EQ(hand->GetObject().ActiveInHierarchy(), looping);
+  if constexpr (requires { hand->TutorialSequence(); }) {
+    EXPECT_EQ(hand->TutorialSequence().IsActive(), looping);
+    if (looping) {
+      EXPECT_GE(hand->TutorialSequence().CompletedLoops(), 1);
+    }
+  }
+}
+
+TEST_F(WidgetGalleryScene, TheHandPagesLoopEveryHandAndStopAndRestartFromTheirButtons) {
+  for (const char* title : {"Hands: tap, hold, swipe", "Hands: slide, eight, drop"}) {
+    SCOPED_TRACE(title);
+    const int index = PageWith(title);
+    ASSERT_GE(index, 0);
+    gallery->ShowPage(index);
+    Seconds(6.0);  // a full loop of every hand on the page
+    const auto expectAll = [&](bool looping) {
+      if (index == PageWith("Hands: tap, hold, swipe")) {
+        ExpectLooping(OnPage<TutorialTapWidget>(index), looping);
+        ExpectLooping(OnPage<TutorialHoldWidget>(index), looping);
+        ExpectLooping(OnPage<TutorialSwipeWidget>(index), looping);
+      } else {
+        ExpectLooping(OnPage<TutorialSliderWidget>(index), looping);
+        ExpectLooping(OnPage<TutorialEightWidget>(index), looping);
+        ExpectLooping(OnPage<TutorialDragDropWidget>(index), looping);
+      }
+    };
+    expectAll(true);
+    TapOn(ButtonAt(index, "StopButton"));
+    Step();
+    expectAll(false);
+    TapOn(ButtonAt(index, "RestartButton"));
+    Seconds(6.0);
+    expectAll(true);
+  }
+  ExpectCleanLog();
+}
+
+TEST_F(WidgetGalleryScene, TheDragHandCarriesItsTouchOntoTheDropTarget) {
+  const int index = PageWith("Hands: slide, eight, drop");
+  ASSERT_GE(index, 0);
+  gallery->ShowPage(index);
+  auto* drag = OnPage<TutorialDragDropWidget>(index);
+  ASSERT_NE(drag, nullptr);
+  const glm::vec3 target = drag->dropTarget->GetObject().GetTransform().LocalPosition();
+  ASSERT_GT(target.x, 100.0f) << "the target sits apart from where the hand presses";
+  // Pressed after 0.35 of the pause and the tap, moved after a further 0.15 of it and the move.
+  Seconds(0.35 * drag->pauseTime + drag->tapAnimationTime + 0.15 * drag->pauseTime + drag->moveAnimationTime +
+          0.1);
+  const glm::vec3 finger = drag->handImage->GetObject().GetTransform().LocalPosition();
+  EXPECT_NEAR(finger.x, target.x, 1.0f);
+  EXPECT_NEAR(finger.y, target.y, 1.0f);
+  EXPECT_EQ(drag->tapImage->GetObject().GetTransform().LocalPosition(), finger)
+      << "the ring follows the hand";
+  EXPECT_GT(drag->tapImage->color.a, 0.5f) << "still pressed over the target";
   ExpectCleanLog();
 }
 
