@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/safe_area_fitter.h"
 #include "platform/engine/ui/text.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
   ReflectionRegistry::RegisterComponent<CanvasScaler>("CanvasScaler");
   ReflectionRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
   ReflectionRegistry::RegisterComponent<Image>("Image");
+  ReflectionRegistry::RegisterComponent<Mask>("Mask");
   ReflectionRegistry::RegisterComponent<Text>("Text");
   ReflectionRegistry::RegisterComponent<UIParticleGraphic>("UIParticleGraphic");
   ReflectionRegistry::RegisterComponent<Button>("Button");
