@@ -104,7 +104,8 @@ UiStencilState StencilOf(const Material* material) {
   s.op = op <= 2 ? static_cast<UiStencilOp>(op) : UiStencilOp::Keep;
   s.colorMask = static_cast<std::uint8_t>(byte("_ColorMask") & 15u);
   s.alphaClip = material->GetFloat("_UseUIAlphaClip") > 0.5f;
-  return s;
+  // Settings that neither test nor write (a material that left the masks) draw plainly.
+  return s.UsesStencil() ? s : UiStencilState{};
 }
 
 void WriteStencil(Material& material, const UiStencilState& s) {
