@@ -12,6 +12,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/world.h"
+#include "utilities/debug_lines.h"
 
 namespace vowline::utilities {
 
@@ -88,6 +89,40 @@ void InputHandler::Update() {
     _isActiveDeltaScreenPositionWithRay = false;
   }
   UpdateSwipe();
+}
+
+// The joystick as the player would picture it, after this frame's input: the range around the centre
+// and a knob a fifth of its size.
+void InputHandler::LateUpdate() {
+  if (_instance.Get() != this || !isActiveJoystickVisual || !_isActiveJoystick || !GameCamera()) return;
+  const glm::vec3 forward(0.0f, 0.0f, 1.0f);
+  DrawCircleScreenSpace(glm::vec3(_joystickCenter, 0.0f), forward, _currentMaxDistance,
+                        kJoystickVisualSegments);
+  DrawCircleScreenSpace(glm::vec3(_joystickPosition, 0.0f), forward, 0.2f * _currentMaxDistance,
+                        kJoystickVisualSegments);
+}
+
+void InputHandler::DrawCircleScreenSpace(const glm::vec3& center, const glm::vec3& normal, float radius,
+                                         int segmentCount) const {
+  engine::Camera* camera = GameCamera();
+  utilities::DebugLines* lines = utilities::DebugLines::Shown(GetObject().GetWorld());
+  if (!camera || !lines || segmentCount <= 0) return;
+  const glm::vec3 up(0.0f, 1.0f, 0.0f);
+  const glm::vec3 right(1.0f, 0.0f, 0.0f);
+  const glm::vec3 n = glm::length(normal) > 0.0f ? glm::normalize(normal) : glm::vec3(0, 0, 1);
+  const glm::vec3 side = std::abs(glm::dot(n, up)) >= 0.95f ? right : up;
+  const glm::vec3 a = glm::normalize(glm::cross(n, side));
+  const glm::vec3 b = glm::normalize(glm::cross(n, a));
+  const glm::vec2 screenSize(float(engine::Screen::width()), float(engine::Screen::height()));
+  const float depth = camera->nearClipPlane + 0.1f;
+  glm::vec3 previous{0.0f};
+  for (int i = 0; i <= segmentCount; ++i) {
+    const float theta = float(i) / float(segmentCount) * 2.0f * 3.14159265358979f;
+    const glm::vec3 onScreen = center + (a * std::sin(theta) + b * std::cos(theta)) * radius;
+    const glm::vec3 world = camera->ScreenToWorldPoint(glm::vec3(onScreen.x, onScreen.y, depth), screenSize);
+    if (i > 0) lines->Add(previous, world, engine::Color::White(), 0.0f);
+    previous = world;
+  }
 }
 
 void InputHandler::UpdateSwipe() {

@@ -51,7 +51,8 @@ class InputHandler : public engine::Component {
   float customDPI = 326.0f;
   float swipeThresholdInches = 3.0f;    // minimum mean drag speed of a swipe, inches per second
   float swipeThresholdPixels = 800.0f;  // pixels per second
-  // Kept for scenes authored with a joystick overlay; there is no scene view to draw it in.
+  // Draws the joystick (its range around the centre and a small circle at the knob) into the debug
+  // view while it is live and GameCamera is set.
   bool isActiveJoystickVisual = true;
   // The centre follows a touch that goes beyond the joystick radius.
   bool isFloatingJoystickCenterPoint = true;
@@ -163,9 +164,17 @@ class InputHandler : public engine::Component {
 
   int ExecutionOrder() const override { return kExecutionOrder; }
 
+  // `segmentCount` segments of a circle of `radius` pixels around the screen point `center` (x and y)
+  // in the plane across `normal`, each point taken into the world just beyond GameCamera's near
+  // plane, into the debug view as one-frame lines. Nothing without GameCamera or a shown debug view.
+  void DrawCircleScreenSpace(const glm::vec3& center, const glm::vec3& normal, float radius,
+                             int segmentCount) const;
+  static constexpr int kJoystickVisualSegments = 32;
+
  protected:
   void Awake() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
   static constexpr std::int64_t kNoPress = std::numeric_limits<std::int64_t>::min();

@@ -14,6 +14,7 @@
 #include "widgets/currency_hud_widget.h"
 #include "widgets/effects/animated_text_widget.h"
 #include "widgets/effects/emoji_feedback_widget.h"
+#include "widgets/effects/gradient_color_image.h"
 #include "widgets/effects/image_sequence_widget.h"
 #include "widgets/effects/japanese_sun_pop.h"
 #include "widgets/effects/shiny_effect.h"
@@ -24,6 +25,9 @@
 #include "widgets/gallery/tutorial_hands_page_driver.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
 #include "widgets/gallery/widget_gallery.h"
+#include "widgets/input/accuracy_mechanic_widget.h"
+#include "widgets/input/multiplier_accuracy_widget.h"
+#include "widgets/input/virtual_joystick_widget.h"
 #include "widgets/progress/generic_progress_bar.h"
 #include "widgets/progress/stage_progress_widget.h"
 #include "widgets/progress/stage_progress_widget_fill_bar.h"
@@ -80,6 +84,11 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<UnlockProgressWidget>("UnlockProgressWidget");
   engine::ReflectionRegistry::RegisterComponent<GenericProgressBar>("GenericProgressBar");
   RegisterUnlockFillShader();
+  engine::ReflectionRegistry::RegisterComponent<GradientColorImage>("GradientColorImage");
+  GradientColorImage::RegisterShader();
+  engine::ReflectionRegistry::RegisterComponent<VirtualJoystickWidget>("VirtualJoystickWidget");
+  engine::ReflectionRegistry::RegisterComponent<AccuracyMechanicWidget>("AccuracyMechanicWidget");
+  engine::ReflectionRegistry::RegisterComponent<MultiplierAccuracyWidget>("MultiplierAccuracyWidget");
 }
 
 }  // namespace vowline::widgets

@@ -13,6 +13,7 @@
 #include "platform/engine/collider.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/object.h"
+#include "platform/engine/render/render_scene.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "tests/support/test_world.h"
+#include "utilities/debug_lines.h"
 #include "utilities/utility_types.h"
 
 namespace vowline::utilities {
@@ -620,6 +622,44 @@ TEST_F(InputRayTest, AHeldDragAllocatesNothingPerFrame) {
   const auto before = engine::HeapAllocationCount();
   for (int i = 0; i < 20; ++i) frame(363.0f + float(i));
   EXPECT_EQ(engine::HeapAllocationCount() - before, 0u);
+}
+
+// The joystick visual: the range circle around the centre and a fifth of it around the knob, drawn
+// just beyond the game camera's near plane, only while the joystick is live and a camera is set.
+TEST_F(InputHandlerTest, TheJoystickVisualCirclesTheCentreAndTheKnob) {
+  DebugLines lines(World());
+  engine::RenderScene scene(World());
+  scene.SetLinesShown(true);
+  Handler& handler = MakeHandler();
+  handler.distanceType = Handler::DistanceType::Pixels;
+  handler.joystickMaxDistancePixels = 250.0f;
+  Frame(TouchPhase::Began, {300, 600});
+  EXPECT_TRUE(lines.Lines().empty()) << "no game camera";
+
+  engine::Camera& camera = World().CreateObject("Camera").AddComponent<engine::Camera>();
+  Handler::SetGameCamera(&camera);
+  Frame(TouchPhase::Moved, {400, 600});
+  ASSERT_EQ(lines.Lines().size(), 64u);
+  const glm::vec2 screen(720, 1280);
+  for (std::size_t i = 0; i < 64; ++i) {
+    const glm::vec3 start = camera.WorldToScreenPoint(lines.Lines()[i].start, screen);
+    const glm::vec3 end = camera.WorldToScreenPoint(lines.Lines()[i].end, screen);
+    const glm::vec2 centre = i < 32 ? glm::vec2(300, 600) : glm::vec2(400, 600);
+    const float radius = i < 32 ? 250.0f : 50.0f;
+    EXPECT_NEAR(glm::length(glm::vec2(start) - centre), radius, 0.05f) << i;
+    EXPECT_NEAR(glm::length(glm::vec2(end) - centre), radius, 0.05f) << i;
+    EXPECT_NEAR(start.z, camera.nearClipPlane + 0.1f, 1e-4f) << i;
+  }
+  // The first point of each circle is straight below its centre (b = normal x a points down).
+  EXPECT_TRUE(Near(glm::vec2(camera.WorldToScreenPoint(lines.Lines()[0].start, screen)), {300, 350}, 0.05f));
+
+  handler.isActiveJoystickVisual = false;
+  Frame(TouchPhase::Moved, {410, 600});
+  EXPECT_TRUE(lines.Lines().empty());
+  handler.isActiveJoystickVisual = true;
+  Frame(TouchPhase::Ended, {410, 600});
+  NoTouch();
+  EXPECT_TRUE(lines.Lines().empty()) << "not once the joystick is released";
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ namespace vowline::backends {
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                               \
   X(PFNGLDEPTHMASKPROC, DepthMask)                               \
   X(PFNGLCOLORMASKPROC, ColorMask)                               \
+  X(PFNGLSTENCILFUNCPROC, StencilFunc)                           \
+  X(PFNGLSTENCILOPPROC, StencilOp)                               \
+  X(PFNGLSTENCILMASKPROC, StencilMask)                           \
+  X(PFNGLCLEARSTENCILPROC, ClearStencil)                         \
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)               \
   X(PFNGLCULLFACEPROC, CullFace)                                 \
   X(PFNGLFRONTFACEPROC, FrontFace)                               \

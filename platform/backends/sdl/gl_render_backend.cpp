@@ -124,7 +124,9 @@ void GlRenderBackend::State::ClearIfNeeded(const glm::vec4& color) {
   gl.DepthMask(GL_TRUE);
   gl.ClearColor(color.r, color.g, color.b, color.a);
   gl.ClearDepth(1.0);
-  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  gl.StencilMask(0xff);
+  gl.ClearStencil(0);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer,
@@ -369,6 +371,61 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
   gl.UseProgram(0);
 }
 
+namespace {
+
+GLenum GlCompare(engine::UiStencilCompare compare) {
+  switch (compare) {
+    case engine::UiStencilCompare::Never:
+      return GL_NEVER;
+    case engine::UiStencilCompare::Less:
+      return GL_LESS;
+    case engine::UiStencilCompare::Equal:
+      return GL_EQUAL;
+    case engine::UiStencilCompare::LessEqual:
+      return GL_LEQUAL;
+    case engine::UiStencilCompare::Greater:
+      return GL_GREATER;
+    case engine::UiStencilCompare::NotEqual:
+      return GL_NOTEQUAL;
+    case engine::UiStencilCompare::GreaterEqual:
+      return GL_GEQUAL;
+    case engine::UiStencilCompare::Disabled:
+    case engine::UiStencilCompare::Always:
+      break;
+  }
+  return GL_ALWAYS;
+}
+
+GLenum GlStencilOp(engine::UiStencilOp op) {
+  switch (op) {
+    case engine::UiStencilOp::Zero:
+      return GL_ZERO;
+    case engine::UiStencilOp::Replace:
+      return GL_REPLACE;
+    case engine::UiStencilOp::Keep:
+      break;
+  }
+  return GL_KEEP;
+}
+
+void ApplyStencil(const GlFunctions& gl, const GlUiProgram& ui, const engine::UiStencilState& st) {
+  if (st.UsesStencil()) {
+    gl.Enable(GL_STENCIL_TEST);
+    // The reference is tested under readMask; a pixel that passes takes `op` on the writeMask bits.
+    gl.StencilFunc(GlCompare(st.compare), st.reference, st.readMask);
+    gl.StencilOp(GL_KEEP, GL_KEEP, GlStencilOp(st.op));
+    gl.StencilMask(st.writeMask);
+  } else {
+    gl.Disable(GL_STENCIL_TEST);
+    gl.StencilMask(0xff);
+  }
+  gl.ColorMask((st.colorMask & 8) != 0, (st.colorMask & 4) != 0, (st.colorMask & 2) != 0,
+               (st.colorMask & 1) != 0);
+  gl.Uniform1i(ui.alphaClip, st.alphaClip ? 1 : 0);
+}
+
+}  // namespace
+
 void GlRenderBackend::DrawUi(const engine::UiDrawList& list) {
   if (!_state || list.commands.empty()) return;
   [[maybe_unused]] const SystemAllocations driverAllocations;
@@ -387,8 +444,25 @@ void GlRenderBackend::DrawUi(const engine::UiDrawList& list) {
                 list.vertices.data(), GL_STREAM_DRAW);
   gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(std::uint32_t)),
                 list.indices.data(), GL_STREAM_DRAW);
+  // Masks set and clear their stencil bits within one list; a list starts from a clear stencil.
+  bool stencilUsed = false;
+  for (const engine::UiDrawCommand& c : list.commands) stencilUsed = stencilUsed || c.stencil.UsesStencil();
+  if (stencilUsed) {
+    gl.StencilMask(0xff);
+    gl.ClearStencil(0);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.Clear(GL_STENCIL_BUFFER_BIT);
+    gl.Enable(GL_SCISSOR_TEST);
+  }
+  engine::UiStencilState applied{};
+  gl.Disable(GL_STENCIL_TEST);
+  gl.Uniform1i(s.ui.alphaClip, 0);
   for (const engine::UiDrawCommand& c : list.commands) {
     if (c.indexCount == 0) continue;
+    if (!(c.stencil == applied)) {
+      ApplyStencil(gl, s.ui, c.stencil);
+      applied = c.stencil;
+    }
     const int x0 = std::clamp(int(std::floor(c.clip.x)), 0, s.width);
     const int y0 = std::clamp(int(std::floor(c.clip.y)), 0, s.height);
     const int x1 = std::clamp(int(std::ceil(std::min(c.clip.x + c.clip.z, 1e8f))), x0, s.width);
@@ -404,6 +478,7 @@ void GlRenderBackend::DrawUi(const engine::UiDrawList& list) {
     ++_stats.drawCalls;
     _stats.triangles += c.indexCount / 3;
   }
+  if (!(applied == engine::UiStencilState{})) ApplyStencil(gl, s.ui, engine::UiStencilState{});
   gl.BindVertexArray(0);
   gl.Disable(GL_SCISSOR_TEST);
   gl.Disable(GL_BLEND);

@@ -129,8 +129,12 @@ constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uAlphaClip;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  fragColor = texture(uTexture, vUv) * vColor;
+  if (uAlphaClip != 0 && fragColor.a < 0.001) discard;
+}
 )";
 
 GLuint Compile(const GlFunctions& gl, GLenum stage, const char* source, std::string& error) {
@@ -215,6 +219,7 @@ bool BuildUiProgram(const GlFunctions& gl, GlUiProgram& out, std::string& error)
   if (!out.program) return false;
   out.screenSize = gl.GetUniformLocation(out.program, "uScreenSize");
   out.texture = gl.GetUniformLocation(out.program, "uTexture");
+  out.alphaClip = gl.GetUniformLocation(out.program, "uAlphaClip");
   return true;
 }
 

@@ -51,6 +51,7 @@ struct GlUiProgram {
   GLuint program = 0;
   GLint screenSize = -1;
   GLint texture = -1;
+  GLint alphaClip = -1;
 };
 
 // Each returns false with the compiler's or linker's message in `error`.

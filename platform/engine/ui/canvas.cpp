@@ -1,5 +1,7 @@
 #include "platform/engine/ui/canvas.h"
 
+#include "platform/engine/camera.h"
+
 #include <algorithm>
 
 #include "platform/engine/input/input.h"
@@ -37,6 +39,11 @@ Canvas& Canvas::rootCanvas() {
     if (auto* c = o->GetComponent<Canvas>()) root = c;
   }
   return *root;
+}
+
+Camera* Canvas::RenderCamera() {
+  Canvas& root = rootCanvas();
+  return root.renderMode == RenderMode::ScreenSpaceCamera ? root.worldCamera.Get() : nullptr;
 }
 
 void Canvas::Awake() { UiLayout::SetCanvas(RequireRectTransform(GetObject()), this); }

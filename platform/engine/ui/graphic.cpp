@@ -6,6 +6,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_layout.h"
 #include "platform/engine/ui/ui_shader.h"
@@ -76,14 +77,15 @@ const UiMesh& Graphic::MeshFor(const Rect& rect, float pixelsPerUnit) {
   _pixelsPerUnit = pixelsPerUnit;
   // Every input is checked (none short-circuits another), so each snapshot stays current.
   bool stale = MeshInputsChanged();
-  stale |= _dirty || rect != _builtRect || color != _builtColor || material.get() != _builtMaterial ||
-           (material && material->Version() != _builtMaterialVersion);
+  const std::shared_ptr<Material>& meshMaterial = MeshMaterial();
+  stale |= _dirty || rect != _builtRect || color != _builtColor || meshMaterial.get() != _builtMaterial ||
+           (meshMaterial && meshMaterial->Version() != _builtMaterialVersion);
   if (!stale) return _mesh;
   _dirty = false;
   _builtRect = rect;
   _builtColor = color;
-  _builtMaterial = material.get();
-  _builtMaterialVersion = material ? material->Version() : 0;
+  _builtMaterial = meshMaterial.get();
+  _builtMaterialVersion = meshMaterial ? meshMaterial->Version() : 0;
   _mesh.Clear();
   PopulateMesh(_mesh, rect);
   const auto& components = GetObject().Components();
@@ -92,8 +94,24 @@ const UiMesh& Graphic::MeshFor(const Rect& rect, float pixelsPerUnit) {
     if (!c->IsActiveAndEnabled()) continue;
     if (auto* modifier = dynamic_cast<IUiMeshModifier*>(c)) modifier->ModifyMesh(_mesh);
   }
-  if (material) UiShaders::Apply(*material, *this, _mesh, rect);
+  if (meshMaterial) UiShaders::Apply(*meshMaterial, *this, _mesh, rect);
   return _mesh;
+}
+
+std::shared_ptr<Material> Graphic::GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) {
+  const UiStencilState stencil = MaskStencilFor(*this);
+  if (!stencil.UsesStencil()) return baseMaterial;
+  const std::uint64_t version = baseMaterial ? baseMaterial->Version() : 0;
+  if (!_maskMaterial || _maskBase != baseMaterial.get() || _maskBaseVersion != version ||
+      !(_maskStencil == stencil)) {
+    _maskMaterial = baseMaterial ? std::make_shared<Material>(*baseMaterial)
+                                 : std::make_shared<Material>(ShaderKind::Transparent);
+    WriteStencil(*_maskMaterial, stencil);
+    _maskBase = baseMaterial.get();
+    _maskBaseVersion = version;
+    _maskStencil = stencil;
+  }
+  return _maskMaterial;
 }
 
 }  // namespace vowline::engine

@@ -15,6 +15,10 @@
 // not rebuild the mesh.
 //
 // raycastTarget makes the element's rectangle catch the pointer (see EventSystem).
+//
+// Under masks (mask.h) an element is drawn with a copy of its material that carries the stencil
+// settings of its place: GetModifiedMaterial. The copy is kept and made again only when the place or
+// the base material changes; an element under no mask is drawn with the base itself.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/reflection.h"
 #include "platform/engine/render/material.h"
+#include "platform/engine/render/ui_draw_list.h"
 #include "platform/engine/ui/rect.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_mesh.h"
@@ -64,6 +69,17 @@ class Graphic : public Component {
   // Whether an own-space point inside the rectangle catches the pointer.
   virtual bool IsRaycastLocationValid(glm::vec2 /*local*/) const { return true; }
 
+  // The material the mesh is made with, whose interface shader reworks it: `material`, unless an
+  // element draws through a copy of its own.
+  virtual const std::shared_ptr<Material>& MeshMaterial() { return material; }
+  // `baseMaterial` adjusted for the masks the element is under (and the mask it is itself): a copy
+  // carrying "_Stencil", "_StencilComp", "_StencilOp", "_StencilWriteMask", "_StencilReadMask",
+  // "_ColorMask" and "_UseUIAlphaClip", or the base itself when no mask applies. A null base under a
+  // mask gives a plain material with those properties.
+  std::shared_ptr<Material> GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial);
+  // What the element is drawn with: GetModifiedMaterial(MeshMaterial()).
+  std::shared_ptr<Material> MaterialForRendering() { return GetModifiedMaterial(MeshMaterial()); }
+
   BOOST_DESCRIBE_CLASS(Graphic, (Component), (color, raycastTarget, material), (), ())
 
  protected:
@@ -88,6 +104,12 @@ class Graphic : public Component {
   const Material* _builtMaterial = nullptr;
   std::uint64_t _builtMaterialVersion = 0;
   float _pixelsPerUnit = 1.0f;
+
+  // The masking copy and what it was made from.
+  std::shared_ptr<Material> _maskMaterial;
+  const Material* _maskBase = nullptr;
+  std::uint64_t _maskBaseVersion = 0;
+  UiStencilState _maskStencil{};
 
   Color _tintFrom = Color::White();
   Color _tintTo = Color::White();

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/ui_layout.h"
 #include "platform/engine/world.h"
 
@@ -22,6 +23,8 @@ CanvasGroup* UiLayout::GroupOf(const RectTransform& r) { return r._group.Get(); 
 Canvas* UiLayout::CanvasOf(const RectTransform& r) { return r._canvas.Get(); }
 void UiLayout::SetGraphic(RectTransform& r, Graphic* g) { r._graphic = g; }
 void UiLayout::SetGroup(RectTransform& r, CanvasGroup* g) { r._group = g; }
+Mask* UiLayout::MaskOf(const RectTransform& r) { return r._mask.Get(); }
+void UiLayout::SetMask(RectTransform& r, Mask* m) { r._mask = m; }
 void UiLayout::SetCanvas(RectTransform& r, Canvas* c) { r._canvas = c; }
 
 glm::mat4 UiLayout::LocalMatrix(const Transform& t) {

@@ -33,6 +33,7 @@ namespace vowline::engine {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class Mask;
 
 enum class RectAxis { Horizontal, Vertical };
 
@@ -76,6 +77,7 @@ class RectTransform : public Component {
  private:
   friend class Canvas;
   friend class CanvasGroup;
+  friend class Mask;
   friend class Graphic;
   friend struct UiLayout;
 
@@ -83,6 +85,7 @@ class RectTransform : public Component {
   // finds them without searching the object's components every frame.
   Ref<Graphic> _graphic;
   Ref<CanvasGroup> _group;
+  Ref<Mask> _mask;
   Ref<Canvas> _canvas;
   mutable glm::vec2 _writtenPosition{0.0f};
   mutable bool _synced = false;

@@ -15,6 +15,7 @@ namespace vowline::engine {
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class Mask;
 
 // Where an element is: its rectangle in own space and the matrix from own space to screen pixels.
 struct UiFrame {
@@ -46,6 +47,8 @@ struct UiLayout {
   static void SetGraphic(RectTransform& r, Graphic* g);
   static void SetGroup(RectTransform& r, CanvasGroup* g);
   static void SetCanvas(RectTransform& r, Canvas* c);
+  static Mask* MaskOf(const RectTransform& r);
+  static void SetMask(RectTransform& r, Mask* m);
 };
 
 // Finds or adds the rectangle of an interface component's object.

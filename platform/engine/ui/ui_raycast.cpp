@@ -17,10 +17,19 @@ Graphic* RaycastUi(World& world, glm::vec2 screenPoint) {
     WalkCanvas(*canvas, [&](Graphic& graphic, const UiFrame& frame, const UiWalkState& state) {
       if (!graphic.raycastTarget || !state.blocksRaycasts) return;
       glm::vec2 local;
-      if (ScreenToPlane(frame.toScreen, screenPoint, local) && frame.rect.Contains(local) &&
-          graphic.IsRaycastLocationValid(local)) {
-        hit = &graphic;
+      if (!ScreenToPlane(frame.toScreen, screenPoint, local) || !frame.rect.Contains(local) ||
+          !graphic.IsRaycastLocationValid(local)) {
+        return;
       }
+      // Outside any mask above it the element is cut away, and so is its pointer area.
+      for (const UiMaskLink* m = state.masks; m; m = m->parent) {
+        glm::vec2 inMask;
+        if (!ScreenToPlane(m->frame.toScreen, screenPoint, inMask) || !m->frame.rect.Contains(inMask) ||
+            !m->graphic->IsRaycastLocationValid(inMask)) {
+          return;
+        }
+      }
+      hit = &graphic;
     });
   }
   return hit;

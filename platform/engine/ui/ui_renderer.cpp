@@ -6,6 +6,7 @@
 #include "platform/engine/render/render_scene.h"
 #include "platform/engine/ui/canvas_registry.h"
 #include "platform/engine/ui/canvas_walk.h"
+#include "platform/engine/ui/mask.h"
 
 namespace vowline::engine {
 
@@ -47,14 +48,22 @@ const UiDrawList& UiRenderer::Build() {
   if (!service) return _list;
   const std::shared_ptr<CanvasRegistry> registry = service->shared_from_this();
   for (Canvas* canvas : registry->RootsInOrder()) {
-    WalkCanvas(*canvas, [this](Graphic& graphic, const UiFrame& frame, const UiWalkState& state) {
-      Append(graphic, frame, state);
-    });
+    WalkCanvas(
+        *canvas,
+        [this](Graphic& graphic, const UiFrame& frame, const UiWalkState& state) {
+          const std::shared_ptr<Material> drawn = graphic.MaterialForRendering();
+          Append(graphic, frame, state, StencilOf(drawn.get()));
+        },
+        [this](Graphic& mask, const UiFrame& frame, const UiWalkState& state) {
+          const std::shared_ptr<Material> drawn = mask.MaterialForRendering();
+          Append(mask, frame, state, UnmaskStencilFor(StencilOf(drawn.get())));
+        });
   }
   return _list;
 }
 
-void UiRenderer::Append(Graphic& graphic, const UiFrame& frame, const UiWalkState& state) {
+void UiRenderer::Append(Graphic& graphic, const UiFrame& frame, const UiWalkState& state,
+                        const UiStencilState& stencil) {
   Color k = graphic.Tint();
   k.a *= state.alpha;
   if (!(k.a > 0.0f)) return;
@@ -72,9 +81,9 @@ void UiRenderer::Append(Graphic& graphic, const UiFrame& frame, const UiWalkStat
     if (part.indexCount == 0) continue;
     const auto offset = static_cast<std::uint32_t>(_list.indices.size());
     UiDrawCommand* command = _list.commands.empty() ? nullptr : &_list.commands.back();
-    if (!command || command->texture != part.texture ||
+    if (!command || command->texture != part.texture || !(command->stencil == stencil) ||
         command->indexOffset + command->indexCount != offset) {
-      _list.commands.push_back({part.texture, offset, 0, UiDrawCommand{}.clip});
+      _list.commands.push_back({part.texture, offset, 0, UiDrawCommand{}.clip, stencil});
       command = &_list.commands.back();
     }
     for (std::uint32_t i = part.indexOffset; i < part.indexOffset + part.indexCount; ++i) {

@@ -3,7 +3,9 @@
 // canvases (by sortOrder) and turns their elements, in drawing order, into one UiDrawList in screen
 // pixels, which the renderer draws over the 3D scene. Element meshes are kept between frames and
 // made again only when they change, and the list's storage is reused, so a steady interface builds
-// its list without touching the heap.
+// its list without touching the heap. Elements under masks carry the stencil state of the material
+// they are drawn with (Graphic::MaterialForRendering); after a mask's subtree its shape is drawn once
+// more, unseen, to clear its stencil bit.
 //
 // The composition root owns it (one per world, destroyed before the world); while it lives it is the
 // world's UiRenderer service. Right after it is built the list goes to the submit function when one
@@ -34,7 +36,8 @@ class UiRenderer {
   void SetSubmit(std::function<void(const UiDrawList&)> submit) { _submit = std::move(submit); }
 
  private:
-  void Append(Graphic& graphic, const UiFrame& frame, const UiWalkState& state);
+  void Append(Graphic& graphic, const UiFrame& frame, const UiWalkState& state,
+              const UiStencilState& stencil);
 
   World& _world;
   UiDrawList _list;

@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas_scaler.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/mask.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/safe_area_fitter.h"
 #include "platform/engine/ui/sliced_filled_image.h"
@@ -23,6 +24,7 @@ void RegisterUiTypes() {
   ReflectionRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
   ReflectionRegistry::RegisterComponent<Image>("Image");
   ReflectionRegistry::RegisterComponent<SlicedFilledImage>("SlicedFilledImage");
+  ReflectionRegistry::RegisterComponent<Mask>("Mask");
   ReflectionRegistry::RegisterComponent<Text>("Text");
   ReflectionRegistry::RegisterComponent<UIParticleGraphic>("UIParticleGraphic");
   ReflectionRegistry::RegisterComponent<Button>("Button");
