@@ -3,6 +3,7 @@
 // its label says.
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -190,8 +191,9 @@ TEST_F(ButtonEffectPages, NoThanksFadesInWhenThePageShowsAndAgainOnReplay) {
     SCOPED_TRACE(round);
     EXPECT_TRUE(noThanks->IsFadeInAnimationActive());
     EXPECT_LT(group->alpha, 0.05f);
+    TapOn(page, "RewardedButton");
     TapOn(page, "NoThanksButton");
-    EXPECT_NE(Status(page), "No thanks") << "it takes no touch before it is shown";
+    EXPECT_EQ(Status(page), "Reward claimed") << "it takes no touch before it is shown";
     Seconds(1.5);
     EXPECT_GT(group->alpha, 0.2f);
     EXPECT_LT(group->alpha, 0.8f);
@@ -215,11 +217,16 @@ TEST_F(ButtonEffectPages, TheEffectsPageAnimatesOnShowAndFromItsButtons) {
   EXPECT_TRUE(sun->IsPopAnimationActive());
   EXPECT_TRUE(emoji->particleSystem()->IsPlaying());
   EXPECT_TRUE(flipBook->IsPlaying());
-  const int firstFrame = flipBook->CurrentSpriteIndex();
-  Seconds(1.0);
+  // The flip-book shows every coin frame within one turn of the coin.
+  std::set<int> frames;
+  for (int i = 0; i < static_cast<int>(0.5 / kStep + 0.5); ++i) {
+    Step();
+    frames.insert(flipBook->CurrentSpriteIndex());
+  }
+  EXPECT_EQ(frames.size(), flipBook->spriteSet.size());
+  Seconds(0.5);
   EXPECT_FALSE(sun->IsPopAnimationActive());
   EXPECT_NEAR(sun->GetTransform().LocalScale().x, 1.0f, 1e-4f);
-  EXPECT_NE(flipBook->CurrentSpriteIndex(), firstFrame);
   EXPECT_GT(typewriter->currentCharacterIndex(), 0);
   EXPECT_LT(typewriter->currentCharacterIndex(), static_cast<int>(typewriter->fullText().size()));
 
@@ -245,6 +252,8 @@ TEST_F(ButtonEffectPages, EveryDemoRunsToItsEndCleanly) {
   EXPECT_FALSE(At<NoThanksButton>(buttons, "NoThanksButton")->IsFadeInAnimationActive());
 
   engine::Object& effects = Show("Effects");
+  int typed = 0;
+  At<AnimatedTextWidget>(effects, "Typewriter/Text")->OnAnimationFinished.Subscribe([&typed] { ++typed; });
   for (const char* path :
        {"Controls/PositiveButton", "Controls/NegativeButton", "Controls/PopButton", "RetypeButton"}) {
     TapOn(effects, path);
@@ -252,6 +261,7 @@ TEST_F(ButtonEffectPages, EveryDemoRunsToItsEndCleanly) {
   Seconds(4.0);
   EXPECT_FALSE(At<JapaneseSunPop>(effects, "SunPanel/Sun")->IsPopAnimationActive());
   EXPECT_FALSE(At<EmojiFeedbackWidget>(effects, "EmojiStage/Emoji")->particleSystem()->IsAlive());
+  EXPECT_GE(typed, 1) << "the typewriter wrote its whole line";
   ExpectCleanLog();
 }
 
