@@ -56,7 +56,8 @@ class ButtonEffectPages : public engine::UiTest {
     UiTest::TearDown();
   }
 
-  // Shows the page with `title` and returns its root object.
+  // Shows the page with `title` and returns its root object. The helpers below take paths from the
+  // page's body, the block of widgets under its description card.
   engine::Object& Show(const std::string& title) {
     for (int i = 0; i < gallery->PageCount(); ++i) {
       if (gallery->Page(i)->title == title) {
@@ -73,13 +74,13 @@ class ButtonEffectPages : public engine::UiTest {
 
   template <typename T>
   T* At(engine::Object& page, const char* path) {
-    engine::Object* o = page.Find(path);
+    engine::Object* o = page.Find(std::string("Body/") + path);
     EXPECT_NE(o, nullptr) << path;
     return o ? o->GetComponent<T>() : nullptr;
   }
 
   glm::vec2 CentreOf(engine::Object& page, const char* path) {
-    engine::Object* o = page.Find(path);
+    engine::Object* o = page.Find(std::string("Body/") + path);
     EXPECT_NE(o, nullptr) << path;
     if (!o) return {-1.0f, -1.0f};
     const engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
