@@ -2,7 +2,7 @@
 """The widget kit's pictures under Textures/Ui/Widgets/: the tutorial hand and its touch ring, the
 progress stars and stage knobs, a check mark and stage icons, the joystick, the multiplier dial and
 its arrow, the image countdown's numbers and "GO!", a spinning-coin flip-book, more emoji faces, the
-unlock padlock and a sun-ray burst.
+unlock padlock, a sun-ray burst and a grey coin for an offer that is off.
 
     python3 tools/content/widget_art.py [--content DIR]
 
