@@ -19,8 +19,10 @@
 #include "widgets/effects/japanese_sun_pop.h"
 #include "widgets/effects/shiny_effect.h"
 #include "widgets/effects/ui_outline.h"
+#include "widgets/gallery/buttons_page_driver.h"
 #include "widgets/gallery/countdown_page_driver.h"
 #include "widgets/gallery/currency_hud_page_driver.h"
+#include "widgets/gallery/effects_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
 #include "widgets/gallery/tutorial_hands_page_driver.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
@@ -76,6 +78,8 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<ImageSequenceWidget>("ImageSequenceWidget");
   engine::ReflectionRegistry::RegisterComponent<EmojiFeedbackWidget>("EmojiFeedbackWidget");
   engine::ReflectionRegistry::RegisterComponent<JapaneseSunPop>("JapaneseSunPop");
+  engine::ReflectionRegistry::RegisterComponent<ButtonsPageDriver>("ButtonsPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<EffectsPageDriver>("EffectsPageDriver");
   ShinyEffect::RegisterShader();
   engine::ReflectionRegistry::RegisterComponent<StarProgressWidget>("StarProgressWidget");
   engine::ReflectionRegistry::RegisterComponent<StageProgressWidget>("StageProgressWidget");

@@ -2,7 +2,7 @@
 """The widget kit's pictures under Textures/Ui/Widgets/: the tutorial hand and its touch ring, the
 progress stars and stage knobs, a check mark and stage icons, the joystick, the multiplier dial and
 its arrow, the image countdown's numbers and "GO!", a spinning-coin flip-book, more emoji faces, the
-unlock padlock and a sun-ray burst.
+unlock padlock, a sun-ray burst and a grey coin for an offer that is off.
 
     python3 tools/content/widget_art.py [--content DIR]
 
@@ -234,6 +234,14 @@ def coin_frame(k):
     return s, raster.render(s, layers)
 
 
+def coin_grey():
+    """The coin face on, in greys: the price icon of an offer that cannot be taken."""
+    s = 128
+    layers = [(raster.ellipse(64, 64, 66, 62), "#8E8590", 1.0), (raster.ellipse(64, 64, 54, 52), GREY, 1.0),
+              (raster.intersect(star(64, 67, 30, 13), raster.ellipse(64, 64, 31, 40)), "#ADA4AB", 1.0)]
+    return s, raster.render(s, layers)
+
+
 # --- faces ---------------------------------------------------------------------------------------
 
 def face(kind):
@@ -300,6 +308,7 @@ def pictures():
         "FaceWow": face("Wow"),
         "FaceWink": face("Wink"),
         "SunRays": sun_rays(),
+        "CoinGrey": coin_grey(),
     }
     out.update(stage_icons())
     for k in range(COIN_FRAMES):
