@@ -14,6 +14,8 @@
 
 namespace vowline::app {
 
+// The command's own helpers; the tool's other commands have helpers of the same names.
+namespace notifications_tool {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -115,8 +117,10 @@ int Usage(NotificationsCommandIo& io, const std::string& message) {
 }
 
 }  // namespace
+}  // namespace notifications_tool
 
 int RunNotificationsCommand(std::span<const std::string> argSpan, NotificationsCommandIo& io) {
+  using namespace notifications_tool;
   std::vector<std::string> args(argSpan.begin(), argSpan.end());
   if (args.empty()) return Usage(io, "a subcommand is needed");
   if (args[0] == "-h" || args[0] == "--help") {
@@ -226,6 +230,7 @@ int RunNotificationsCommand(std::span<const std::string> argSpan, NotificationsC
 }
 
 int NotificationsCommand(std::span<const std::string> args) {
+  using namespace notifications_tool;
   NotificationsCommandIo io{std::cout, std::cerr, engine::Application::DefaultPersistentDataPath()};
   return RunNotificationsCommand(args, io);
 }

@@ -15,6 +15,8 @@
 #include "platform/services/sandbox/sandbox_settings.h"
 
 namespace vowline::app {
+// The command's own helpers; the tool's other commands have helpers of the same names.
+namespace remote_config_tool {
 namespace {
 
 constexpr int kOk = 0;
@@ -59,8 +61,10 @@ std::string Column(std::string text, std::size_t width) {
 }
 
 }  // namespace
+}  // namespace remote_config_tool
 
 int RunRemoteConfigCommand(std::span<const std::string> args, RemoteConfigIo& io) {
+  using namespace remote_config_tool;
   std::optional<std::filesystem::path> sandboxFile;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -149,6 +153,7 @@ int RunRemoteConfigCommand(std::span<const std::string> args, RemoteConfigIo& io
 }
 
 int RemoteConfigCommand(std::span<const std::string> args) {
+  using namespace remote_config_tool;
   RemoteConfigIo io{std::cout, std::cerr};
   return RunRemoteConfigCommand(args, io);
 }

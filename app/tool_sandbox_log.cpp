@@ -19,6 +19,8 @@
 #include "platform/services/sandbox/sandbox_event_log.h"
 
 namespace vowline::app {
+// The command's own helpers; the tool's other commands have helpers of the same names.
+namespace sandbox_log_tool {
 namespace {
 
 constexpr int kOk = 0;
@@ -240,8 +242,10 @@ class LogReader {
 };
 
 }  // namespace
+}  // namespace sandbox_log_tool
 
 int RunSandboxLogCommand(std::span<const std::string> args, SandboxLogIo& io) {
+  using namespace sandbox_log_tool;
   Options options;
   if (const auto message = Parse(args, options)) return UsageError(io.err, *message);
   if (options.help) {
@@ -275,6 +279,7 @@ int RunSandboxLogCommand(std::span<const std::string> args, SandboxLogIo& io) {
 }
 
 int SandboxLogCommand(std::span<const std::string> args) {
+  using namespace sandbox_log_tool;
   SandboxLogIo io{std::cout, std::cerr, engine::Application::DefaultPersistentDataPath(), {}};
   return RunSandboxLogCommand(args, io);
 }

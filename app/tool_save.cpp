@@ -15,6 +15,8 @@
 #include "utilities/save_file.h"
 
 namespace vowline::app {
+// The command's own helpers; the tool's other commands have helpers of the same names.
+namespace save_tool {
 namespace {
 
 constexpr int kOk = 0;
@@ -242,8 +244,10 @@ int Encrypt(const Options& options, std::string_view passPhrase, SaveCommandIo& 
 }
 
 }  // namespace
+}  // namespace save_tool
 
 int RunSaveCommand(std::span<const std::string> args, SaveCommandIo& io) {
+  using namespace save_tool;
   Options options;
   if (const auto message = Parse(args, options)) return UsageError(io.err, *message);
   if (options.help) {
@@ -257,6 +261,7 @@ int RunSaveCommand(std::span<const std::string> args, SaveCommandIo& io) {
 }
 
 int SaveCommand(std::span<const std::string> args) {
+  using namespace save_tool;
   SaveCommandIo io{std::cin, std::cout, std::cerr, std::nullopt,
                    engine::Application::DefaultPersistentDataPath()};
   if (const char* value = std::getenv(utilities::kSavePassPhraseVariable)) io.environmentPassPhrase = value;

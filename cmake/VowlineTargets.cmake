@@ -15,6 +15,27 @@ if(VOWLINE_SANITIZE)
   target_link_options(vowline_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Unity builds: each target compiles its sources in batches, every batch one translation unit that
+# includes its files one after another. Most of a file's compile time goes to generating the inline
+# and template code of the headers it shares with its neighbours (the JSON, reflection and test
+# macros), and a batch generates that once instead of once per file: the build takes far less CPU.
+# New sources join their target's batches by themselves; nothing is listed here.
+#
+# The price: files of one batch share one scope. Two files of the same target that each define a
+# helper of the same name in an anonymous namespace (or as `static`, or the same macro) no longer
+# compile, with "redefinition of ..." naming both files. Fix it by giving the helpers distinct
+# names, or by moving a helper that both need into a shared header; the unity source that holds
+# the batch is <build>/<folder>/CMakeFiles/<target>.dir/Unity/unity_<n>_cxx.cxx. A file that
+# cannot share a batch at all is kept out with
+#   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# -DVOWLINE_UNITY=OFF builds every file on its own (quicker to rebuild after editing one file).
+option(VOWLINE_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(VOWLINE_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: a whole target in one)")
+if(VOWLINE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${VOWLINE_UNITY_BATCH_SIZE})
+endif()
+
 # The third-party and standard headers that most files include, parsed once per target instead of
 # once per file. Only headers that never change with our code belong here, so editing a file of
 # ours never rebuilds a target's precompiled header.

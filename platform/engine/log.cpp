@@ -19,7 +19,7 @@ struct LogState {
   bool stderrEnabled = true;
 };
 
-LogState& State() {
+LogState& TheLog() {
   static LogState state;
   return state;
 }
@@ -41,7 +41,7 @@ std::string_view SeverityName(LogSeverity severity) {
 }
 
 void Log::Write(LogSeverity severity, std::string_view message) {
-  LogState& state = State();
+  LogState& state = TheLog();
   if (state.stderrEnabled && severity >= state.stderrThreshold) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(SeverityName(severity).size()),
                  SeverityName(severity).data(), static_cast<int>(message.size()), message.data());
@@ -53,19 +53,19 @@ void Log::Write(LogSeverity severity, std::string_view message) {
 }
 
 int Log::AddSink(Sink sink) {
-  LogState& state = State();
+  LogState& state = TheLog();
   int token = state.nextToken++;
   state.sinks.push_back({token, std::move(sink)});
   return token;
 }
 
 void Log::RemoveSink(int token) {
-  auto& sinks = State().sinks;
+  auto& sinks = TheLog().sinks;
   std::erase_if(sinks, [token](const SinkEntry& e) { return e.token == token; });
 }
 
-void Log::SetStderrThreshold(LogSeverity severity) { State().stderrThreshold = severity; }
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Log::SetStderrThreshold(LogSeverity severity) { TheLog().stderrThreshold = severity; }
+void Log::SetStderrEnabled(bool enabled) { TheLog().stderrEnabled = enabled; }
 
 LogCapture::LogCapture()
     : _token(Log::AddSink([this](LogSeverity s, std::string_view m) {

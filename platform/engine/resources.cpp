@@ -29,7 +29,7 @@ struct Cache {
   std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>> resolved;
 };
 
-Cache& State() {
+Cache& TheCache() {
   static Cache cache;
   return cache;
 }
@@ -45,14 +45,14 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 void Resources::SetContentRoot(const std::filesystem::path& root) {
-  State().root = root;
-  State().assets.clear();
-  State().resolved.clear();
+  TheCache().root = root;
+  TheCache().assets.clear();
+  TheCache().resolved.clear();
 }
 
 const std::filesystem::path& Resources::ContentRoot() {
-  if (State().root.empty()) State().root = DefaultContentRoot();
-  return State().root;
+  if (TheCache().root.empty()) TheCache().root = DefaultContentRoot();
+  return TheCache().root;
 }
 
 std::filesystem::path Resources::DefaultContentRoot() {
@@ -64,7 +64,7 @@ std::filesystem::path Resources::DefaultContentRoot() {
 }
 
 const std::filesystem::path* Resources::Found(std::string_view name) {
-  auto& resolved = State().resolved;
+  auto& resolved = TheCache().resolved;
   if (auto it = resolved.find(name); it != resolved.end()) return &it->second;
   auto found = ResolveOnDisk(name);
   if (!found) return nullptr;
@@ -96,23 +96,23 @@ std::optional<std::filesystem::path> Resources::ResolveOnDisk(std::string_view n
 }
 
 std::shared_ptr<const void> Resources::Cached(const Key& key) {
-  auto it = State().assets.find(key);
-  return it == State().assets.end() ? nullptr : it->second;
+  auto it = TheCache().assets.find(key);
+  return it == TheCache().assets.end() ? nullptr : it->second;
 }
 
 void Resources::Store(const Key& key, std::shared_ptr<const void> asset) {
-  State().assets[key] = std::move(asset);
+  TheCache().assets[key] = std::move(asset);
 }
 
 bool Resources::BeginLoading(const Key& key) {
-  auto& loading = State().loading;
+  auto& loading = TheCache().loading;
   if (std::find(loading.begin(), loading.end(), key) != loading.end()) return false;
   loading.push_back(key);
   return true;
 }
 
 void Resources::EndLoading(const Key& key) {
-  auto& loading = State().loading;
+  auto& loading = TheCache().loading;
   if (auto it = std::find(loading.begin(), loading.end(), key); it != loading.end()) loading.erase(it);
 }
 
@@ -209,9 +209,9 @@ std::size_t Resources::UnloadUnusedAssets() {
   std::size_t removed = 0;
   for (bool again = true; again;) {
     again = false;
-    for (auto it = State().assets.begin(); it != State().assets.end();) {
+    for (auto it = TheCache().assets.begin(); it != TheCache().assets.end();) {
       if (it->second.use_count() == 1) {
-        it = State().assets.erase(it);
+        it = TheCache().assets.erase(it);
         ++removed;
         again = true;
       } else {
@@ -222,6 +222,6 @@ std::size_t Resources::UnloadUnusedAssets() {
   return removed;
 }
 
-std::size_t Resources::LoadedAssetCount() { return State().assets.size(); }
+std::size_t Resources::LoadedAssetCount() { return TheCache().assets.size(); }
 
 }  // namespace vowline::engine

@@ -19,6 +19,8 @@
 
 namespace vowline::app {
 namespace {
+// This file's own scope: other tests of its binary have helpers of the same names.
+namespace tool_save_test {
 
 namespace fs = std::filesystem;
 
@@ -252,5 +254,6 @@ TEST_F(ToolSave, HelpNamesEveryPassPhraseSource) {
   }
 }
 
+}  // namespace tool_save_test
 }  // namespace
 }  // namespace vowline::app

@@ -37,6 +37,8 @@
 
 namespace vowline::app {
 namespace {
+// This file's own scope: the window screens' test beside it has helpers of the same names.
+namespace notification_window {
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
@@ -170,5 +172,6 @@ TEST_F(NotificationInAWindow, ADueNotificationShowsAsABannerOverTheMenu) {
   }
 }
 
+}  // namespace notification_window
 }  // namespace
 }  // namespace vowline::app

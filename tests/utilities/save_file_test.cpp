@@ -19,6 +19,8 @@
 
 namespace vowline::utilities {
 namespace {
+// This file's own scope: other tests of its binary have helpers of the same names.
+namespace save_file_test {
 
 namespace fs = std::filesystem;
 
@@ -266,5 +268,6 @@ TEST(SaveFile, WritesReplaceAtomicallyAndDeleteRemoves) {
   EXPECT_TRUE(fs::exists(dir.Path() / "Folder.bin"));
 }
 
+}  // namespace save_file_test
 }  // namespace
 }  // namespace vowline::utilities

@@ -16,6 +16,8 @@
 
 namespace vowline::utilities {
 namespace {
+// This file's own scope: other tests of its binary have helpers of the same names.
+namespace save_manager_test {
 
 constexpr std::string_view kPhrase = "test-phrase-17chr";
 
@@ -356,5 +358,6 @@ TEST_F(SaveManagerTest, ResetFieldAndChangeFieldValue) {
   EXPECT_EQ(Stats::playerName, "Ann");
 }
 
+}  // namespace save_manager_test
 }  // namespace
 }  // namespace vowline::utilities

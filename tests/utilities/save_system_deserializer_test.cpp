@@ -22,6 +22,8 @@
 
 namespace vowline::utilities {
 namespace {
+// This file's own scope: other tests of its binary have helpers of the same names.
+namespace save_system_deserializer_test {
 
 enum class Difficulty { Easy = 0, Normal = 1, Hard = 2 };
 BOOST_DESCRIBE_ENUM(Difficulty, Easy, Normal, Hard)
@@ -412,5 +414,6 @@ TEST_F(SaveDefinitionApplyTest, AClassOfStaticFieldsIsFilledAndReportsAFailedRea
   EXPECT_EQ(Settings::volume, 8);
 }
 
+}  // namespace save_system_deserializer_test
 }  // namespace
 }  // namespace vowline::utilities

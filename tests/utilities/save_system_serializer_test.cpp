@@ -16,6 +16,8 @@
 
 namespace vowline::utilities {
 namespace {
+// This file's own scope: other tests of its binary have helpers of the same names.
+namespace save_system_serializer_test {
 
 enum class Difficulty { Easy = 0, Normal = 1, Hard = 2 };
 BOOST_DESCRIBE_ENUM(Difficulty, Easy, Normal, Hard)
@@ -244,5 +246,6 @@ TEST_F(SaveDefinitionTest, ClassesAreListedInRegistrationOrderWithTheirKeysAndAc
   Progress::level = 1;
 }
 
+}  // namespace save_system_serializer_test
 }  // namespace
 }  // namespace vowline::utilities

@@ -20,6 +20,8 @@
 
 namespace vowline::utilities {
 namespace {
+// This file's own scope: other tests of its binary have helpers of the same names.
+namespace tide_helpers_test {
 
 namespace TH = TideHelpers;
 using engine::Color;
@@ -493,5 +495,6 @@ TEST_F(TideHelpersReflectionTest, ANameTakenByAnotherClassIsRefused) {
   EXPECT_EQ(classes.Count(), 4u);
 }
 
+}  // namespace tide_helpers_test
 }  // namespace
 }  // namespace vowline::utilities

@@ -15,7 +15,7 @@ namespace {
 using services::applovin::ConsentDialogState;
 using services::applovin::MaxClient;
 
-MaxClient* ClientOf(const engine::World& world) {
+MaxClient* GdprClientOf(const engine::World& world) {
   const services::ServiceClients* clients = world.GetService<services::ServiceClients>();
   return clients ? clients->applovinMax : nullptr;
 }
@@ -31,13 +31,13 @@ GDPRComplianceResult ResultOf(ConsentDialogState state) {
 ApplovinMaxGDPRPlatform::ApplovinMaxGDPRPlatform(engine::Component& hostComponent,
                                                  marketing::Settings& settings)
     : GDPRPlatformBase(hostComponent, settings), _world(&hostComponent.GetWorld()) {
-  _max = ClientOf(*_world);
+  _max = GdprClientOf(*_world);
   if (_max) _max->OnSdkInitialized.Subscribe(this, &ApplovinMaxGDPRPlatform::MaxClient_OnSdkInitialized);
 }
 
 ApplovinMaxGDPRPlatform::~ApplovinMaxGDPRPlatform() {
   // A client withdrawn from the world may already be gone; one still listed is alive.
-  if (_max && ClientOf(*_world) == _max) _max->OnSdkInitialized.UnsubscribeOwner(this);
+  if (_max && GdprClientOf(*_world) == _max) _max->OnSdkInitialized.UnsubscribeOwner(this);
   *_alive = false;
 }
 

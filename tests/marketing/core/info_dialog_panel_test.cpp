@@ -13,7 +13,7 @@
 namespace vowline::marketing {
 namespace {
 
-class InfoDialogPanelTest : public testing::WorldTest {
+class InfoDialogPanelTest : public vowline::testing::WorldTest {
  protected:
   InfoDialogPanelTest() {
     engine::Object& root = World().CreateObject("Canvas");

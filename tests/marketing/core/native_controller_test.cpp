@@ -14,11 +14,11 @@ namespace {
 
 using services::review::ReviewErrorCode;
 
-class NativeControllerTest : public testing::WorldTest {
+class NativeControllerTest : public vowline::testing::WorldTest {
  protected:
   NativeControllerTest()
       : host(World().CreateObject("MarketingSDK").AddComponent<engine::Component>()),
-        client(std::make_shared<testing::FakeReviewClient>()),
+        client(std::make_shared<vowline::testing::FakeReviewClient>()),
         controller(host, client) {}
 
   const AndroidNativePlatform& Platform() {
@@ -27,7 +27,7 @@ class NativeControllerTest : public testing::WorldTest {
   std::size_t ErrorLines() const { return log.Count(engine::LogSeverity::Error); }
 
   engine::Component& host;
-  std::shared_ptr<testing::FakeReviewClient> client;
+  std::shared_ptr<vowline::testing::FakeReviewClient> client;
   NativeController controller;
 };
 
