@@ -21,18 +21,23 @@
 #include "platform/engine/template.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
+#include "tests/backends/sdl/screen_probe.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
 #include "widgets/gallery/widget_gallery.h"
 
 namespace vowline::app {
 namespace {
+namespace gallery_window {
+
+using backends::Centre;
+using backends::ShareShowing;
+using Probe = backends::ScreenProbe;
 
 constexpr double kFrameStep = 1.0 / 30.0;
 // A page is photographed this long after it appears: its demonstration is under way by then.
 constexpr std::int64_t kShowFrames = 27;
 constexpr std::int64_t kMaxFrames = 600;
-constexpr float kTolerance = 0.08f;
 
 struct WindowSize {
   const char* name;
@@ -41,13 +46,6 @@ struct WindowSize {
 };
 void PrintTo(const WindowSize& size, std::ostream* os) { *os << size.name; }
 
-struct Probe {
-  std::string what;
-  engine::Rect rect;
-  engine::Color colour;
-  bool glyphs = false;  // text: some pixel of the rect has the colour; else most of its middle does
-};
-
 struct Shot {
   int page = -1;
   std::string title;
@@ -55,40 +53,11 @@ struct Shot {
   std::vector<Probe> probes;
 };
 
-bool Near(const glm::vec3& pixel, const engine::Color& c) {
-  return std::abs(pixel.r - c.r) <= kTolerance && std::abs(pixel.g - c.g) <= kTolerance &&
-         std::abs(pixel.b - c.b) <= kTolerance;
-}
-
-float ShareShowing(const backends::ScreenshotImage& image, const Probe& probe) {
-  const engine::Rect& r = probe.rect;
-  if (probe.glyphs) {
-    for (float y = r.y; y < r.y + r.height; y += 1.0f) {
-      for (float x = r.x; x < r.x + r.width; x += 1.0f) {
-        if (Near(image.At({x, y}), probe.colour)) return 1.0f;
-      }
-    }
-    return 0.0f;
-  }
-  constexpr int kGrid = 9;
-  int hits = 0;
-  for (int i = 0; i < kGrid; ++i) {
-    for (int j = 0; j < kGrid; ++j) {
-      const float fx = 0.25f + 0.5f * float(i) / float(kGrid - 1);
-      const float fy = 0.25f + 0.5f * float(j) / float(kGrid - 1);
-      if (Near(image.At({r.x + fx * r.width, r.y + fy * r.height}), probe.colour)) ++hits;
-    }
-  }
-  return float(hits) / float(kGrid * kGrid);
-}
-
 Probe ProbeOf(const engine::Graphic& graphic) {
   const auto* rect = graphic.GetObject().GetComponent<engine::RectTransform>();
   return Probe{graphic.GetObject().Path(), rect ? rect->ScreenRect() : engine::Rect{}, graphic.color,
                dynamic_cast<const engine::Text*>(&graphic) != nullptr};
 }
-
-glm::vec2 Centre(const engine::Rect& r) { return {r.x + 0.5f * r.width, r.y + 0.5f * r.height}; }
 
 class WidgetGalleryInAWindow : public testing::WorldTest, public ::testing::WithParamInterface<WindowSize> {
  protected:
@@ -231,5 +200,6 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, WidgetGalleryInAWindow,
                                            WindowSize{"Tall9x20", 1080, 2400}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+}  // namespace gallery_window
 }  // namespace
 }  // namespace vowline::app

@@ -32,6 +32,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/notifications/local_notification_service.h"
 #include "platform/notifications/notification_banner.h"
+#include "tests/backends/sdl/screen_probe.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
 
@@ -46,19 +47,6 @@ constexpr double kFrameStep = 1.0 / 30.0;
 // Real time from putting the notification on the device to its delivery.
 constexpr std::int64_t kDueInTicks = utilities::DateTime::kTicksPerSecond / 2;
 constexpr std::int64_t kMaxFrames = 30 * 60;
-constexpr float kTolerance = 0.08f;
-
-bool Near(const glm::vec3& pixel, const engine::Color& c) {
-  return std::abs(pixel.r - c.r) <= kTolerance && std::abs(pixel.g - c.g) <= kTolerance &&
-         std::abs(pixel.b - c.b) <= kTolerance;
-}
-
-bool AnyPixelOf(const backends::ScreenshotImage& image, const engine::Rect& r, const engine::Color& c) {
-  for (float y = r.y; y < r.y + r.height; y += 1.0f)
-    for (float x = r.x; x < r.x + r.width; x += 1.0f)
-      if (Near(image.At({x, y}), c)) return true;
-  return false;
-}
 
 engine::Rect RectOf(const engine::Object* object) {
   const auto* rect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
@@ -161,13 +149,13 @@ TEST_F(NotificationInAWindow, ADueNotificationShowsAsABannerOverTheMenu) {
   const engine::Rect panelRect = RectOf(panelObject);
   // The panel's colour where no glyph is: just inside its left edge, half-way down.
   const glm::vec2 edge{panelRect.x + 0.03f * panelRect.width, panelRect.y + 0.5f * panelRect.height};
-  EXPECT_TRUE(Near(image.At(edge), panelObject->GetComponent<engine::Image>()->color))
+  EXPECT_TRUE(backends::NearColour(image.At(edge), panelObject->GetComponent<engine::Image>()->color))
       << "no banner panel at the top of the window";
   EXPECT_GT(panelRect.y, 0.75f * float(image.height)) << "the banner is not at the top";
   for (const char* label : {"Title", "Text"}) {
     const engine::Object* object = panelObject->Find(label);
     ASSERT_NE(object, nullptr) << label;
-    EXPECT_TRUE(AnyPixelOf(image, RectOf(object), object->GetComponent<engine::Text>()->color))
+    EXPECT_TRUE(backends::AnyPixelShows(image, RectOf(object), object->GetComponent<engine::Text>()->color))
         << label << " shows no glyph";
   }
 }

@@ -46,6 +46,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "tests/app/runner_feet.h"
+#include "tests/backends/sdl/screen_probe.h"
 #include "tests/backends/sdl/screenshot_image.h"
 #include "tests/support/test_world.h"
 #include "widgets/currency_hud_widget.h"
@@ -53,7 +54,13 @@
 namespace vowline::app {
 namespace {
 
+using backends::Centre;
+using backends::ShareShowing;
 using game::GameState;
+// Something the screenshot of a state must show at a place read from the scene.
+using Probe = backends::ScreenProbe;
+
+bool Near(const glm::vec3& pixel, const engine::Color& c) { return backends::NearColour(pixel, c); }
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
@@ -63,18 +70,8 @@ constexpr std::int64_t kSettleFrames = 12;
 // A level with both playing takes about 80 s of game time; this leaves room without letting a
 // stuck game run for long.
 constexpr std::int64_t kMaxFrames = static_cast<std::int64_t>(200.0 / kFrameStep);
-// How far a channel may stray from the colour the scene sets (blending, filtering, rounding).
-constexpr float kTolerance = 0.08f;
 // Metres behind the man where his road is probed.
 constexpr float kRoadProbeBehind = 1.0f;
-
-// Something the screenshot of a state must show at a place read from the scene.
-struct Probe {
-  std::string what;
-  engine::Rect rect;
-  engine::Color colour;
-  bool glyphs = false;  // text: some pixel of the rect has the colour; else most of its middle does
-};
 
 struct Shot {
   std::int64_t frame = 0;
@@ -83,35 +80,6 @@ struct Shot {
   std::optional<glm::vec2> notSky;  // a point that must not show the clear colour
   engine::Color sky;
 };
-
-bool Near(const glm::vec3& pixel, const engine::Color& c) {
-  return std::abs(pixel.r - c.r) <= kTolerance && std::abs(pixel.g - c.g) <= kTolerance &&
-         std::abs(pixel.b - c.b) <= kTolerance;
-}
-
-// The share of a grid over the middle of the rect (clear of rounded corners and borders) that shows
-// the colour, or for glyphs whether any pixel of the whole rect does.
-float ShareShowing(const backends::ScreenshotImage& image, const Probe& probe) {
-  const engine::Rect& r = probe.rect;
-  if (probe.glyphs) {
-    for (float y = r.y; y < r.y + r.height; y += 1.0f) {
-      for (float x = r.x; x < r.x + r.width; x += 1.0f) {
-        if (Near(image.At({x, y}), probe.colour)) return 1.0f;
-      }
-    }
-    return 0.0f;
-  }
-  constexpr int kGrid = 9;
-  int hits = 0;
-  for (int i = 0; i < kGrid; ++i) {
-    for (int j = 0; j < kGrid; ++j) {
-      const float fx = 0.25f + 0.5f * float(i) / float(kGrid - 1);
-      const float fy = 0.25f + 0.5f * float(j) / float(kGrid - 1);
-      if (Near(image.At({r.x + fx * r.width, r.y + fy * r.height}), probe.colour)) ++hits;
-    }
-  }
-  return float(hits) / float(kGrid * kGrid);
-}
 
 std::string Describe(const glm::vec3& v) {
   return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
@@ -129,8 +97,6 @@ std::optional<Probe> ProbeOf(const std::string& what, const G* graphic, bool gly
   if (!rect) return std::nullopt;
   return Probe{what, rect->ScreenRect(), graphic->color, glyphs};
 }
-
-glm::vec2 Centre(const engine::Rect& r) { return {r.x + 0.5f * r.width, r.y + 0.5f * r.height}; }
 
 class ScreensPlay : public testing::WorldTest {
  protected:

@@ -9,17 +9,9 @@
 
 namespace vowline::widgets {
 
+using tutorial::Direction;
 using tutorial::TransformOf;
 using tween::Ease;
-
-namespace {
-
-glm::vec2 Direction(float degrees) {
-  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
-  return {std::cos(radians), std::sin(radians)};
-}
-
-}  // namespace
 
 void TutorialSwipeWidget::OnEnable() {
   if (!handImage || !tapImage) return;

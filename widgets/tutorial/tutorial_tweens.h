@@ -3,6 +3,9 @@
 // base of the five hands that play one looping sequence while enabled. Alpha tweens are the kit's
 // Utilities::DOColorAlpha.
 
+#include <cmath>
+#include <numbers>
+
 #include <glm/glm.hpp>
 
 #include "platform/engine/color.h"
@@ -22,6 +25,12 @@ inline void SetAlpha(engine::Image& image, float alpha) {
 }
 
 inline engine::Transform& TransformOf(engine::Image& image) { return image.GetObject().GetTransform(); }
+
+// The unit vector at `degrees` from the x axis, counter-clockwise: the way a slide or swipe goes.
+inline glm::vec2 Direction(float degrees) {
+  const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
+  return {std::cos(radians), std::sin(radians)};
+}
 
 // The tap ring sits where the hand is; each hand calls this after the frame's updates.
 inline void FollowHand(const engine::Ref<engine::Image>& handImage,
