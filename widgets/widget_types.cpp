@@ -20,7 +20,11 @@
 #include "widgets/effects/ui_outline.h"
 #include "widgets/gallery/currency_hud_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
+#include "widgets/gallery/progress_bar_page_driver.h"
+#include "widgets/gallery/stage_progress_page_driver.h"
+#include "widgets/gallery/star_progress_page_driver.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
+#include "widgets/gallery/unlock_progress_page_driver.h"
 #include "widgets/gallery/widget_gallery.h"
 #include "widgets/progress/generic_progress_bar.h"
 #include "widgets/progress/stage_progress_widget.h"
@@ -46,6 +50,10 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<GalleryPage>("GalleryPage");
   engine::ReflectionRegistry::RegisterComponent<CurrencyHudPageDriver>("CurrencyHudPageDriver");
   engine::ReflectionRegistry::RegisterComponent<UIParticleEffectPageDriver>("UIParticleEffectPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<StarProgressPageDriver>("StarProgressPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<StageProgressPageDriver>("StageProgressPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<UnlockProgressPageDriver>("UnlockProgressPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<ProgressBarPageDriver>("ProgressBarPageDriver");
   engine::ReflectionRegistry::RegisterComponent<CountdownClockWidget>("CountdownClockWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownTextWidget>("CountdownTextWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownImageWidget>("CountdownImageWidget");
