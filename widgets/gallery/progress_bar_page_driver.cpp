@@ -8,9 +8,12 @@
 namespace vowline::widgets {
 
 void ProgressBarPageDriver::Awake() {
-  if (engine::Button* b = emptyButton.Get()) b->onClick.Subscribe(this, &ProgressBarPageDriver::EmptyButton_OnClick);
-  if (engine::Button* b = stepButton.Get()) b->onClick.Subscribe(this, &ProgressBarPageDriver::StepButton_OnClick);
-  if (engine::Button* b = fillButton.Get()) b->onClick.Subscribe(this, &ProgressBarPageDriver::FillButton_OnClick);
+  if (engine::Button* b = emptyButton.Get())
+    b->onClick.Subscribe(this, &ProgressBarPageDriver::EmptyButton_OnClick);
+  if (engine::Button* b = stepButton.Get())
+    b->onClick.Subscribe(this, &ProgressBarPageDriver::StepButton_OnClick);
+  if (engine::Button* b = fillButton.Get())
+    b->onClick.Subscribe(this, &ProgressBarPageDriver::FillButton_OnClick);
 }
 
 // The bar is set once it is awake: at the first Start, then each time the page shows again.

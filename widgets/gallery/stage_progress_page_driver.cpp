@@ -5,7 +5,8 @@
 namespace vowline::widgets {
 
 void StageProgressPageDriver::Awake() {
-  if (engine::Button* b = passButton.Get()) b->onClick.Subscribe(this, &StageProgressPageDriver::PassButton_OnClick);
+  if (engine::Button* b = passButton.Get())
+    b->onClick.Subscribe(this, &StageProgressPageDriver::PassButton_OnClick);
   if (engine::Button* b = restartButton.Get())
     b->onClick.Subscribe(this, &StageProgressPageDriver::RestartButton_OnClick);
 }

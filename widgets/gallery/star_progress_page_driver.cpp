@@ -9,7 +9,8 @@ void StarProgressPageDriver::Awake() {
       b->onClick.Subscribe([this, count] { Play(count); }, this);
     }
   }
-  if (engine::Button* b = resetButton.Get()) b->onClick.Subscribe(this, &StarProgressPageDriver::ResetButton_OnClick);
+  if (engine::Button* b = resetButton.Get())
+    b->onClick.Subscribe(this, &StarProgressPageDriver::ResetButton_OnClick);
   if (StarProgressWidget* widget = stars.Get())
     widget->OnPlayFinished.Subscribe(this, &StarProgressPageDriver::Stars_OnPlayFinished);
 }

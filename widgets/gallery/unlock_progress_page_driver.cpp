@@ -5,8 +5,10 @@
 namespace vowline::widgets {
 
 void UnlockProgressPageDriver::Awake() {
-  if (engine::Button* b = stepButton.Get()) b->onClick.Subscribe(this, &UnlockProgressPageDriver::StepButton_OnClick);
-  if (engine::Button* b = fillButton.Get()) b->onClick.Subscribe(this, &UnlockProgressPageDriver::FillButton_OnClick);
+  if (engine::Button* b = stepButton.Get())
+    b->onClick.Subscribe(this, &UnlockProgressPageDriver::StepButton_OnClick);
+  if (engine::Button* b = fillButton.Get())
+    b->onClick.Subscribe(this, &UnlockProgressPageDriver::FillButton_OnClick);
   if (engine::Button* b = emptyButton.Get())
     b->onClick.Subscribe(this, &UnlockProgressPageDriver::EmptyButton_OnClick);
   if (UnlockProgressWidget* widget = unlock.Get())

@@ -35,8 +35,8 @@ class UnlockProgressPageDriver : public engine::Component {
   float Target() const { return _target; }
 
   BOOST_DESCRIBE_CLASS(UnlockProgressPageDriver, (engine::Component),
-                       (unlock, stepButton, fillButton, emptyButton, statusText, step, demoOnEnable, demoDelay,
-                        demoFill),
+                       (unlock, stepButton, fillButton, emptyButton, statusText, step, demoOnEnable,
+                        demoDelay, demoFill),
                        (), ())
 
  protected:

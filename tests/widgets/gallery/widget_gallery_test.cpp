@@ -19,6 +19,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_renderer.h"
 #include "platform/engine/world.h"
+#include "platform/tween/tween_runner.h"
 #include "tests/platform/engine/ui/ui_fixture.h"
 #include "widgets/currency_hud_widget.h"
 #include "widgets/gallery/gallery_page.h"
@@ -32,7 +33,7 @@ constexpr int kSecondsPerPage = 3;
 
 class WidgetGalleryScene : public engine::UiTest {
  protected:
-  WidgetGalleryScene() {
+  WidgetGalleryScene() : _tweens(std::make_unique<tween::TweenRunner>(World())) {
     engine::RegisterEngineTypes();
     RegisterWidgetTypes();
     // After the fixture's own input step, so a key set here is new in the frame it is pressed.
@@ -57,6 +58,7 @@ class WidgetGalleryScene : public engine::UiTest {
   }
   void TearDown() override {
     _ui.reset();
+    _tweens.reset();
     UiTest::TearDown();
   }
 
@@ -107,6 +109,7 @@ class WidgetGalleryScene : public engine::UiTest {
   WidgetGallery* gallery = nullptr;
 
  private:
+  std::unique_ptr<tween::TweenRunner> _tweens;  // as the app has, for the widgets that tween
   std::unique_ptr<engine::UiRenderer> _ui;
   std::optional<engine::Key> _pressKey;
   std::optional<engine::Key> _heldKey;
