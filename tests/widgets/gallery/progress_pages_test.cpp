@@ -97,7 +97,8 @@ class ProgressPages : public engine::UiTest {
 
 std::vector<float> Fills(const StarProgressWidget& stars) {
   std::vector<float> fills;
-  for (const StarItem& item : stars.starItems) fills.push_back(item.fillImage->fillAmount);
+  for (const StarItem& item : stars.starItems)
+    fills.push_back(item.fillImage ? item.fillImage->fillAmount : -1.0f);
   return fills;
 }
 
@@ -185,7 +186,9 @@ TEST_F(ProgressPages, TheStagePagePassesEveryStageThenRestarts) {
   EXPECT_EQ(status->text, "All stages passed");
   EXPECT_FALSE(pass->interactable);
   for (const auto& knob : stages->Knobs()) {
-    if (knob->GetObject().ActiveSelf()) EXPECT_TRUE(knob->checkImage->Enabled());
+    if (knob->GetObject().ActiveSelf()) {
+      EXPECT_TRUE(knob->checkImage->Enabled());
+    }
   }
   for (int i = 0; i < total - 1; ++i)
     EXPECT_FLOAT_EQ(stages->FillBars()[static_cast<std::size_t>(i)]->fillImage->fillAmount, 1.0f) << i;
