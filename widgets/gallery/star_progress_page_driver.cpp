@@ -39,7 +39,6 @@ void StarProgressPageDriver::Play(int filledStarCount) {
   StarProgressWidget* widget = stars.Get();
   if (!widget || _playing) return;
   _playing = true;
-  SetButtonsInteractable(false);
   SetStatus("Playing...");
   widget->Play(filledStarCount);
 }
@@ -52,16 +51,8 @@ void StarProgressPageDriver::ResetButton_OnClick() {
 
 void StarProgressPageDriver::Stars_OnPlayFinished() {
   _playing = false;
-  SetButtonsInteractable(true);
   const int filled = stars ? stars->FilledStarCount() : 0;
   SetStatus(std::to_string(filled) + (filled == 1 ? " star" : " stars"));
-}
-
-void StarProgressPageDriver::SetButtonsInteractable(bool interactable) {
-  for (const engine::Ref<engine::Button>& button : playButtons) {
-    if (engine::Button* b = button.Get()) b->interactable = interactable;
-  }
-  if (engine::Button* b = resetButton.Get()) b->interactable = interactable;
 }
 
 void StarProgressPageDriver::SetStatus(const std::string& status) {

@@ -1,8 +1,8 @@
 #pragma once
 // Drives the star row on its gallery page: button i plays the row with i stars filled (the stars pop
-// in one after another, then fill), the reset button empties it. While a play runs the buttons are
-// not interactable, since the row's animations cannot be cancelled; `statusText` (optional) tells
-// how the last play ended.
+// in one after another, then fill), the reset button empties it. While a play runs the buttons do
+// nothing, since the row's animations cannot be cancelled (they keep their look, so the page does
+// not flash grey at every play); `statusText` (optional) tells how the last play ended.
 //
 // With `demoOnEnable` the page plays `demoStars` stars by itself `demoDelay` seconds (game time)
 // after it appears.
@@ -46,7 +46,6 @@ class StarProgressPageDriver : public engine::Component {
   void Play(int filledStarCount);
   void ResetButton_OnClick();
   void Stars_OnPlayFinished();
-  void SetButtonsInteractable(bool interactable);
   void SetStatus(const std::string& status);
   engine::Routine Demo();
 

@@ -135,10 +135,10 @@ TEST_F(ProgressPages, TheStarPagePlaysEachScoreToItsEndAndResets) {
     SCOPED_TRACE(c.stars);
     TapButton(*page, "Buttons/Play" + std::to_string(c.stars) + "Button");
     EXPECT_TRUE(driver->IsPlaying() || c.stars == 0 || stars->FilledStarCount() == c.stars);
-    // A press mid-play is refused: the buttons rest until the play ends.
+    // A press mid-play is refused: the play runs on to its own end.
     if (driver->IsPlaying()) {
-      EXPECT_FALSE(Get<engine::Button>(*page, "Buttons/ResetButton")->interactable);
       TapButton(*page, "Buttons/Play0Button");
+      TapButton(*page, "Buttons/ResetButton");
     }
     Seconds(3.0);
     EXPECT_FALSE(driver->IsPlaying());
