@@ -24,8 +24,12 @@
 #include "widgets/gallery/currency_hud_page_driver.h"
 #include "widgets/gallery/effects_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
+#include "widgets/gallery/progress_bar_page_driver.h"
+#include "widgets/gallery/stage_progress_page_driver.h"
+#include "widgets/gallery/star_progress_page_driver.h"
 #include "widgets/gallery/tutorial_hands_page_driver.h"
 #include "widgets/gallery/ui_particle_effect_page_driver.h"
+#include "widgets/gallery/unlock_progress_page_driver.h"
 #include "widgets/gallery/widget_gallery.h"
 #include "widgets/input/accuracy_mechanic_widget.h"
 #include "widgets/input/multiplier_accuracy_widget.h"
@@ -56,6 +60,10 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<UIParticleEffectPageDriver>("UIParticleEffectPageDriver");
   engine::ReflectionRegistry::RegisterComponent<CountdownPageDriver>("CountdownPageDriver");
   engine::ReflectionRegistry::RegisterComponent<TutorialHandsPageDriver>("TutorialHandsPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<StarProgressPageDriver>("StarProgressPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<StageProgressPageDriver>("StageProgressPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<UnlockProgressPageDriver>("UnlockProgressPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<ProgressBarPageDriver>("ProgressBarPageDriver");
   engine::ReflectionRegistry::RegisterComponent<CountdownClockWidget>("CountdownClockWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownTextWidget>("CountdownTextWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownImageWidget>("CountdownImageWidget");
