@@ -19,11 +19,11 @@ void UpgradeButton::SetTitleText(std::string_view text) {
 void UpgradeButton::SetEnabled(bool enabled) {
   IsEnabled = enabled;
   if (engine::Button* b = button.Get()) b->interactable = enabled;
+  // An icon without a disabled picture keeps its own rather than going blank.
   if (engine::Image* icon = upgradeIconImage.Get())
-    icon->sprite = enabled ? _upgradeIconSprite : upgradeIconDisabledSprite;
-  if (engine::Image* icon = currencyIconImage.Get()) {
-    icon->sprite = enabled ? _currencyIconSprite : currencyIconDisabledSprite;
-  }
+    icon->sprite = enabled || !upgradeIconDisabledSprite ? _upgradeIconSprite : upgradeIconDisabledSprite;
+  if (engine::Image* icon = currencyIconImage.Get())
+    icon->sprite = enabled || !currencyIconDisabledSprite ? _currencyIconSprite : currencyIconDisabledSprite;
 }
 
 }  // namespace vowline::widgets

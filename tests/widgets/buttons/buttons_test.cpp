@@ -271,6 +271,12 @@ TEST_F(ButtonsTest, TheUpgradeButtonSwitchesInputAndIconPictures) {
   EXPECT_TRUE(button.interactable);
   EXPECT_EQ(upgradeIcon.sprite, upgradeOwn);
   EXPECT_EQ(coinIcon.sprite, coinOwn);
+
+  // Without a disabled picture an icon keeps its own instead of going blank.
+  upgrade.currencyIconDisabledSprite = nullptr;
+  upgrade.SetEnabled(false);
+  EXPECT_EQ(upgradeIcon.sprite, upgradeOff);
+  EXPECT_EQ(coinIcon.sprite, coinOwn);
 }
 
 }  // namespace

@@ -89,5 +89,18 @@ TEST_F(GenericProgressBarTest, ATimedFillMovesAtItsSpeedAndFinishesOnce) {
   EXPECT_EQ(finished, 1);
 }
 
+// Asking for the fill the bar shows right now, while a timed fill runs elsewhere, stops it there.
+TEST_F(GenericProgressBarTest, TheCurrentFillAskedForDuringATimedFillStopsIt) {
+  Make(true, 0.2f);
+  bar->SetFill(0.8f, false);
+  Step(9);
+  const float halfway = bar->FillAmount();
+  bar->SetFill(halfway, false, "Held");
+  Step(30);
+  EXPECT_FLOAT_EQ(bar->FillAmount(), halfway);
+  EXPECT_EQ(text->text, "Held");
+  EXPECT_EQ(finished, 0);
+}
+
 }  // namespace
 }  // namespace vowline::widgets
