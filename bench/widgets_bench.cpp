@@ -2,18 +2,27 @@
 // of the same motion on 20 plain structs in a vector. The world frame also carries the canvas layout
 // of the particles' rectangles, which is what the ratio mostly shows. A flight that lands is replaced
 // at once, so every measured frame has particles in the air; allocations per frame must stay 0.
+// Further down: every page of the widget gallery against plain images.
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "app/composition.h"
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/object.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/preferences.h"
 #include "platform/engine/random.h"
 #include "platform/engine/render/texture.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/template.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/canvas_group.h"
 #include "platform/engine/ui/image.h"
@@ -21,6 +30,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/world.h"
 #include "widgets/currency_hud_widget.h"
+#include "widgets/gallery/widget_gallery.h"
 
 namespace engine = vowline::engine;
 using vowline::widgets::CurrencyHudWidget;
@@ -137,5 +147,96 @@ void BM_CurrencyHud_Addition(benchmark::State& state) {
       static_cast<double>(engine::HeapAllocationCount() - before) / static_cast<double>(calls);
 }
 BENCHMARK(BM_CurrencyHud_Addition)->Name("Widgets/addition_of_20_and_reset");
+
+// Each page of the widget gallery, its widgets running, one world frame per iteration (the widgets'
+// updates, their tweens, the layout and the interface draw list), against a baseline frame of a
+// canvas with as many plain images as the page has graphics, laid out the same way. The ratio says
+// what the kit costs over the plainest interface of the same size; allocs_per_frame must stay 0 once
+// a page's demonstrations have started.
+namespace gallery_bench {
+
+constexpr int kSettleFrames = 90;
+
+struct GalleryScene {
+  std::unique_ptr<engine::PreferenceStore> preferences = engine::PreferenceStore::InMemory();
+  vowline::options::OptionsPanel panel;
+  engine::World world;
+  vowline::app::WorldServices services{world, panel};
+  vowline::widgets::WidgetGallery* gallery = nullptr;
+
+  GalleryScene() {
+    engine::Screen::Set(720, 1280, engine::Screen::kFallbackDpi);
+    engine::Preferences::Install(preferences.get());
+    vowline::app::RegisterAllTypes();
+    if (auto scene = engine::Resources::LoadTemplate("Scenes/Widgets")) world.Instantiate(*scene);
+    world.Step(1.0 / 60.0);
+    gallery = world.FindObjectOfType<vowline::widgets::WidgetGallery>();
+  }
+  ~GalleryScene() { engine::Preferences::Install(nullptr); }
+
+  // The graphics that the page at `index` draws, once it is shown; -1 when there is no such page.
+  int Show(int index) {
+    if (!gallery || index >= gallery->PageCount()) return -1;
+    gallery->ShowPage(index);
+    for (int i = 0; i < kSettleFrames; ++i) world.Step(1.0 / 60.0);
+    const auto* page = gallery->Page(index);
+    if (!page) return -1;
+    std::vector<engine::Graphic*> graphics;
+    page->GetObject().GetComponentsInChildren<engine::Graphic>(graphics);
+    return static_cast<int>(graphics.size());
+  }
+};
+
+void BM_Baseline_PlainImagesPage(benchmark::State& state) {
+  int count = 0;
+  {
+    GalleryScene scene;
+    count = scene.Show(static_cast<int>(state.range(0)));
+  }
+  if (count < 0) {
+    state.SkipWithError("no such gallery page");
+    return;
+  }
+  vowline::options::OptionsPanel panel;
+  engine::World world;
+  vowline::app::WorldServices services{world, panel};
+  engine::Object& canvas = world.CreateObject("Canvas");
+  canvas.AddComponent<engine::RectTransform>();
+  canvas.AddComponent<engine::Canvas>();
+  const auto texture = engine::Texture::Solid(16, 16, 0xffffffffu, "Plain");
+  for (int i = 0; i < count; ++i) {
+    engine::Object& o = world.CreateObject("Image" + std::to_string(i), &canvas);
+    auto& rect = o.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = {120, 60};
+    rect.anchoredPosition = {static_cast<float>(i % 5) * 130 - 260, static_cast<float>(i / 5) * 70 - 600};
+    o.AddComponent<engine::Image>().sprite = texture;
+  }
+  for (int i = 0; i < kSettleFrames; ++i) world.Step(1.0 / 60.0);
+  for (auto _ : state) world.Step(1.0 / 60.0);
+  state.counters["graphics"] = count;
+}
+BENCHMARK(BM_Baseline_PlainImagesPage)->Name("Widgets/baseline:plain_images_page")->DenseRange(0, 15);
+
+void BM_GalleryPage(benchmark::State& state) {
+  GalleryScene scene;
+  const int count = scene.Show(static_cast<int>(state.range(0)));
+  if (count < 0) {
+    state.SkipWithError("no such gallery page");
+    return;
+  }
+  state.SetLabel(scene.gallery->Page(static_cast<int>(state.range(0)))->title);
+  const std::uint64_t before = engine::HeapAllocationCount();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    scene.world.Step(1.0 / 60.0);
+    ++frames;
+  }
+  state.counters["graphics"] = count;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(engine::HeapAllocationCount() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_GalleryPage)->Name("Widgets/gallery_page")->DenseRange(0, 15);
+
+}  // namespace gallery_bench
 
 }  // namespace
