@@ -7,7 +7,8 @@
 namespace vowline::widgets {
 
 void JoystickPageDriver::Awake() {
-  if (engine::Button* b = centreButton.Get()) b->onClick.Subscribe(this, &JoystickPageDriver::CentreButton_OnClick);
+  if (engine::Button* b = centreButton.Get())
+    b->onClick.Subscribe(this, &JoystickPageDriver::CentreButton_OnClick);
 }
 
 void JoystickPageDriver::OnDestroy() {

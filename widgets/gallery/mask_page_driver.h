@@ -25,7 +25,7 @@ class MaskPageDriver : public engine::Component {
   engine::Ref<engine::Button> maskButton;
   engine::Ref<engine::Text> maskButtonLabel;
   float stripSpeed = 160.0f;
-  float stripPeriod = 1100.0f;  // the length of one pattern
+  float stripPeriod = 1100.0f;         // the length of one pattern
   std::string maskOnLabel = "Unmask";  // shown while the masks cut
   std::string maskOffLabel = "Mask";
 

@@ -17,7 +17,8 @@ std::string MultiplierPageDriver::MultiplierLine(float multiplier) {
 }
 
 void MultiplierPageDriver::Awake() {
-  if (engine::Button* b = stopButton.Get()) b->onClick.Subscribe(this, &MultiplierPageDriver::StopButton_OnClick);
+  if (engine::Button* b = stopButton.Get())
+    b->onClick.Subscribe(this, &MultiplierPageDriver::StopButton_OnClick);
   if (engine::Button* b = resumeButton.Get())
     b->onClick.Subscribe(this, &MultiplierPageDriver::ResumeButton_OnClick);
   if (engine::Button* b = resetButton.Get())
