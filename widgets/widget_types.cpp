@@ -19,11 +19,15 @@
 #include "widgets/effects/japanese_sun_pop.h"
 #include "widgets/effects/shiny_effect.h"
 #include "widgets/effects/ui_outline.h"
+#include "widgets/gallery/accuracy_page_driver.h"
 #include "widgets/gallery/buttons_page_driver.h"
 #include "widgets/gallery/countdown_page_driver.h"
 #include "widgets/gallery/currency_hud_page_driver.h"
 #include "widgets/gallery/effects_page_driver.h"
 #include "widgets/gallery/gallery_page.h"
+#include "widgets/gallery/joystick_page_driver.h"
+#include "widgets/gallery/mask_page_driver.h"
+#include "widgets/gallery/multiplier_page_driver.h"
 #include "widgets/gallery/progress_bar_page_driver.h"
 #include "widgets/gallery/stage_progress_page_driver.h"
 #include "widgets/gallery/star_progress_page_driver.h"
@@ -64,6 +68,10 @@ void RegisterWidgetTypes() {
   engine::ReflectionRegistry::RegisterComponent<StageProgressPageDriver>("StageProgressPageDriver");
   engine::ReflectionRegistry::RegisterComponent<UnlockProgressPageDriver>("UnlockProgressPageDriver");
   engine::ReflectionRegistry::RegisterComponent<ProgressBarPageDriver>("ProgressBarPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<JoystickPageDriver>("JoystickPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<AccuracyPageDriver>("AccuracyPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<MultiplierPageDriver>("MultiplierPageDriver");
+  engine::ReflectionRegistry::RegisterComponent<MaskPageDriver>("MaskPageDriver");
   engine::ReflectionRegistry::RegisterComponent<CountdownClockWidget>("CountdownClockWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownTextWidget>("CountdownTextWidget");
   engine::ReflectionRegistry::RegisterComponent<CountdownImageWidget>("CountdownImageWidget");

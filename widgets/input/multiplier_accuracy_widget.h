@@ -13,10 +13,10 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
+#include "platform/engine/animation_curve.h"
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/object.h"
-#include "widgets/input/angle_curve.h"
 
 namespace vowline::widgets {
 
@@ -29,7 +29,7 @@ BOOST_DESCRIBE_STRUCT(MultiplierPart, (), (angleLimits, multiplier))
 class MultiplierAccuracyWidget : public engine::Component {
  public:
   engine::Ref<engine::Object> arrowPivot;
-  MultiplierAngleCurve angleLimits;  // animation time to degrees about z
+  engine::AnimationCurve angleLimits;  // animation time to degrees about z
   float arrowMovementSpeed = 1.0f;
   std::vector<MultiplierPart> multiplierParts;
 

@@ -21,7 +21,7 @@ class MultiplierAccuracyTest : public testing::WorldTest {
     arrow = &World().CreateObject("Arrow", &o);
     widget = &o.AddComponent<MultiplierAccuracyWidget>();
     widget->arrowPivot = arrow;
-    widget->angleLimits.keys = {{0.0f, -90.0f}, {1.0f, 90.0f}};
+    widget->angleLimits = engine::AnimationCurve::Linear(0.0f, -90.0f, 1.0f, 90.0f);
     widget->multiplierParts = {{{-30.0f, 30.0f}, 2.0f}, {{90.0f, 30.0f}, 1.5f}};
   }
   void SetArrow(float degrees) {
@@ -88,7 +88,7 @@ TEST_F(MultiplierAccuracyTest, TemplatesFillTheCurveAndTheSectors) {
   const engine::ComponentType* type = engine::ReflectionRegistry::FindComponent("MultiplierAccuracyWidget");
   ASSERT_NE(type, nullptr);
   const engine::Json json = engine::Json::parse(R"({
-    "angleLimits": { "keys": [ { "time": 0, "value": -60 }, { "time": 1, "value": 60 } ] },
+    "angleLimits": [ [0, -60, 0, 120], { "time": 1, "value": 60, "inTangent": 120 } ],
     "arrowMovementSpeed": 2,
     "multiplierParts": [ { "angleLimits": [-10, 10], "multiplier": 3 } ] })");
   MultiplierAccuracyWidget& w = World().CreateObject("Other").AddComponent<MultiplierAccuracyWidget>();
