@@ -18,7 +18,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_renderer.h"
 #include "platform/engine/world.h"
-#include "tests/platform/engine/ui/ui_fixture.h"
+#include "tests/widgets/gallery/gallery_fixture.h"
 #include "widgets/buttons/generic_button.h"
 #include "widgets/buttons/image_toggle.h"
 #include "widgets/buttons/no_thanks_button.h"
@@ -35,42 +35,14 @@
 namespace vowline::widgets {
 namespace {
 
-class ButtonEffectPages : public engine::UiTest {
+// Paths below are taken from a page's body, the block of widgets under its description card.
+class ButtonEffectPages : public GalleryTest {
  protected:
-  ButtonEffectPages() {
-    engine::RegisterEngineTypes();
-    RegisterWidgetTypes();
+  // Shows the page with `title` and returns its root object.
+  engine::Object& Open(const std::string& title) {
+    engine::Object* page = Show(title);
+    return page ? *page : gallery->GetObject();
   }
-
-  void SetUp() override {
-    _ui = std::make_unique<engine::UiRenderer>(World());
-    auto scene = engine::Resources::LoadTemplate("Scenes/Widgets");
-    ASSERT_TRUE(scene);
-    ASSERT_NE(World().Instantiate(*scene), nullptr);
-    gallery = World().FindObjectOfType<WidgetGallery>();
-    ASSERT_NE(gallery, nullptr);
-    Step();
-  }
-  void TearDown() override {
-    _ui.reset();
-    UiTest::TearDown();
-  }
-
-  // Shows the page with `title` and returns its root object. The helpers below take paths from the
-  // page's body, the block of widgets under its description card.
-  engine::Object& Show(const std::string& title) {
-    for (int i = 0; i < gallery->PageCount(); ++i) {
-      if (gallery->Page(i)->title == title) {
-        gallery->ShowPage(i);
-        Step();
-        return gallery->Page(i)->GetObject();
-      }
-    }
-    ADD_FAILURE() << "no page " << title;
-    return gallery->GetObject();
-  }
-
-  void Seconds(double s) { Step(static_cast<int>(s / kStep + 0.5)); }
 
   template <typename T>
   T* At(engine::Object& page, const char* path) {
@@ -78,13 +50,10 @@ class ButtonEffectPages : public engine::UiTest {
     EXPECT_NE(o, nullptr) << path;
     return o ? o->GetComponent<T>() : nullptr;
   }
-
   glm::vec2 CentreOf(engine::Object& page, const char* path) {
     engine::Object* o = page.Find(std::string("Body/") + path);
     EXPECT_NE(o, nullptr) << path;
-    if (!o) return {-1.0f, -1.0f};
-    const engine::Rect r = o->GetComponent<engine::RectTransform>()->ScreenRect();
-    return {r.x + 0.5f * r.width, r.y + 0.5f * r.height};
+    return o ? GalleryTest::CentreOf(*o) : glm::vec2(-1.0f, -1.0f);
   }
   void TapOn(engine::Object& page, const char* path) {
     const glm::vec2 at = CentreOf(page, path);
@@ -92,21 +61,10 @@ class ButtonEffectPages : public engine::UiTest {
   }
 
   std::string Status(engine::Object& page) { return At<engine::Text>(page, "Status")->text; }
-
-  void ExpectCleanLog() {
-    for (const engine::LogLine& line : log.Lines()) {
-      EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
-    }
-  }
-
-  WidgetGallery* gallery = nullptr;
-
- private:
-  std::unique_ptr<engine::UiRenderer> _ui;
 };
 
 TEST_F(ButtonEffectPages, TheButtonsAndTogglesReportTheirTouchesAndDipWhileHeld) {
-  engine::Object& page = Show("Buttons");
+  engine::Object& page = Open("Buttons");
   EXPECT_EQ(Status(page), "Tap a button, a toggle or the star");
 
   TapOn(page, "Row/GenericButton");
@@ -144,7 +102,7 @@ TEST_F(ButtonEffectPages, TheButtonsAndTogglesReportTheirTouchesAndDipWhileHeld)
 }
 
 TEST_F(ButtonEffectPages, TheRewardedButtonsShineKeepsSweeping) {
-  engine::Object& page = Show("Buttons");
+  engine::Object& page = Open("Buttons");
   ShinyEffect* shine = At<RewardedButton>(page, "RewardedButton")->shinyEffect();
   ASSERT_NE(shine, nullptr);
   float before = shine->location;
@@ -156,7 +114,7 @@ TEST_F(ButtonEffectPages, TheRewardedButtonsShineKeepsSweeping) {
 }
 
 TEST_F(ButtonEffectPages, TheUpgradeOfferIsSwitchedAndPricedFromItsButtons) {
-  engine::Object& page = Show("Buttons");
+  engine::Object& page = Open("Buttons");
   auto* upgrade = At<UpgradeButton>(page, "UpgradeButton");
   ASSERT_NE(upgrade, nullptr);
   const auto gear = upgrade->upgradeIconImage->sprite;
@@ -184,7 +142,7 @@ TEST_F(ButtonEffectPages, TheUpgradeOfferIsSwitchedAndPricedFromItsButtons) {
 }
 
 TEST_F(ButtonEffectPages, NoThanksFadesInWhenThePageShowsAndAgainOnReplay) {
-  engine::Object& page = Show("Buttons");
+  engine::Object& page = Open("Buttons");
   auto* noThanks = At<NoThanksButton>(page, "NoThanksButton");
   auto* group = At<engine::CanvasGroup>(page, "NoThanksButton");
   ASSERT_NE(group, nullptr);
@@ -209,7 +167,7 @@ TEST_F(ButtonEffectPages, NoThanksFadesInWhenThePageShowsAndAgainOnReplay) {
 }
 
 TEST_F(ButtonEffectPages, TheEffectsPageAnimatesOnShowAndFromItsButtons) {
-  engine::Object& page = Show("Effects");
+  engine::Object& page = Open("Effects");
   auto* sun = At<JapaneseSunPop>(page, "SunPanel/Sun");
   auto* emoji = At<EmojiFeedbackWidget>(page, "EmojiStage/Emoji");
   auto* typewriter = At<AnimatedTextWidget>(page, "Typewriter/Text");
@@ -243,7 +201,7 @@ TEST_F(ButtonEffectPages, TheEffectsPageAnimatesOnShowAndFromItsButtons) {
 }
 
 TEST_F(ButtonEffectPages, EveryDemoRunsToItsEndCleanly) {
-  engine::Object& buttons = Show("Buttons");
+  engine::Object& buttons = Open("Buttons");
   for (const char* path :
        {"Row/GenericButton", "Row/GenericToggle", "Row/ImageToggle", "RewardedButton",
         "Controls/DisableButton", "Controls/EnableButton", "Controls/PriceButton", "ReplayButton"}) {
@@ -252,7 +210,7 @@ TEST_F(ButtonEffectPages, EveryDemoRunsToItsEndCleanly) {
   Seconds(3.0);
   EXPECT_FALSE(At<NoThanksButton>(buttons, "NoThanksButton")->IsFadeInAnimationActive());
 
-  engine::Object& effects = Show("Effects");
+  engine::Object& effects = Open("Effects");
   int typed = 0;
   At<AnimatedTextWidget>(effects, "Typewriter/Text")->OnAnimationFinished.Subscribe([&typed] { ++typed; });
   for (const char* path :

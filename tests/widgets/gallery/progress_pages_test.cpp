@@ -15,7 +15,7 @@
 #include "platform/engine/ui/ui_renderer.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween_runner.h"
-#include "tests/platform/engine/ui/ui_fixture.h"
+#include "tests/widgets/gallery/gallery_fixture.h"
 #include "widgets/gallery/gallery_page.h"
 #include "widgets/gallery/stage_progress_page_driver.h"
 #include "widgets/gallery/star_progress_page_driver.h"
@@ -29,70 +29,11 @@
 namespace vowline::widgets {
 namespace {
 
-class ProgressPages : public engine::UiTest {
+class ProgressPages : public GalleryTest {
  protected:
-  ProgressPages() : _tweens(std::make_unique<tween::TweenRunner>(World())) {
-    engine::RegisterEngineTypes();
-    RegisterWidgetTypes();
-  }
-
-  void SetUp() override {
-    // Draw lists are built every frame, as in a window, so every element's mesh is made too.
-    _ui = std::make_unique<engine::UiRenderer>(World());
-    auto scene = engine::Resources::LoadTemplate("Scenes/Widgets");
-    ASSERT_TRUE(scene);
-    ASSERT_NE(World().Instantiate(*scene), nullptr);
-    gallery = World().FindObjectOfType<WidgetGallery>();
-    ASSERT_NE(gallery, nullptr);
-    Step();
-  }
-  void TearDown() override {
-    _ui.reset();
-    _tweens.reset();
-    UiTest::TearDown();
-  }
-
-  void Seconds(double s) { Step(static_cast<int>(s / kStep + 0.5)); }
-
-  // Shows the page with `title` and returns its root (none when the scene has no such page).
-  const engine::Object* Show(const std::string& title) {
-    for (int i = 0; i < gallery->PageCount(); ++i) {
-      if (gallery->Page(i)->title != title) continue;
-      gallery->ShowPage(i);
-      Step();
-      return &gallery->Page(i)->GetObject();
-    }
-    ADD_FAILURE() << "no page " << title;
-    return nullptr;
-  }
-  template <typename T>
-  T* Get(const engine::Object& page, const std::string& path) {
-    const engine::Object* o = path.empty() ? &page : page.Find(path);
-    return o ? o->GetComponent<T>() : nullptr;
-  }
-  engine::Rect ScreenRectOf(const engine::Object& o) {
+  static engine::Rect ScreenRectOf(const engine::Object& o) {
     return o.GetComponent<engine::RectTransform>()->ScreenRect();
   }
-  void TapButton(const engine::Object& page, const std::string& path) {
-    const engine::Object* o = page.Find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_NE(o->GetComponent<engine::Button>(), nullptr) << path;
-    const engine::Rect r = ScreenRectOf(*o);
-    const glm::vec2 at{r.x + 0.5f * r.width, r.y + 0.5f * r.height};
-    Tap(at, at);
-  }
-
-  void ExpectCleanLog() {
-    for (const engine::LogLine& line : log.Lines()) {
-      EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
-    }
-  }
-
-  WidgetGallery* gallery = nullptr;
-
- private:
-  std::unique_ptr<tween::TweenRunner> _tweens;  // as the app has, for the widgets that tween
-  std::unique_ptr<engine::UiRenderer> _ui;
 };
 
 std::vector<float> Fills(const StarProgressWidget& stars) {

@@ -6,6 +6,7 @@
 // test runs.
 
 #include "widgets/gallery/widget_gallery.h"
+#include "tests/widgets/gallery/gallery_fixture.h"
 
 #include <optional>
 #include <string>
@@ -45,11 +46,9 @@ namespace {
 
 constexpr int kSecondsPerPage = 3;
 
-class WidgetGalleryScene : public engine::UiTest {
+class WidgetGalleryScene : public GalleryTest {
  protected:
-  WidgetGalleryScene() : _tweens(std::make_unique<tween::TweenRunner>(World())) {
-    engine::RegisterEngineTypes();
-    RegisterWidgetTypes();
+  WidgetGalleryScene() {
     // After the fixture's own input step, so a key set here is new in the frame it is pressed.
     World().AddPhaseHook(engine::FramePhase::Input, [this] {
       if (_heldKey) engine::Input::SetKey(*std::exchange(_heldKey, std::nullopt), false);
@@ -60,31 +59,9 @@ class WidgetGalleryScene : public engine::UiTest {
     });
   }
 
-  void SetUp() override {
-    // Draw lists are built every frame, as in a window, so every element's mesh is made too.
-    _ui = std::make_unique<engine::UiRenderer>(World());
-    auto scene = engine::Resources::LoadTemplate("Scenes/Widgets");
-    ASSERT_TRUE(scene);
-    ASSERT_NE(World().Instantiate(*scene), nullptr);
-    gallery = World().FindObjectOfType<WidgetGallery>();
-    ASSERT_NE(gallery, nullptr);
-    Step();
-  }
-  void TearDown() override {
-    _ui.reset();
-    _tweens.reset();
-    UiTest::TearDown();
-  }
-
-  void Seconds(double s) { Step(static_cast<int>(s / kStep + 0.5)); }
-
-  glm::vec2 CentreOf(const engine::Component* c) {
-    const engine::Rect r = c->GetObject().GetComponent<engine::RectTransform>()->ScreenRect();
-    return {r.x + 0.5f * r.width, r.y + 0.5f * r.height};
-  }
   void TapOn(const engine::Component* c) {
     ASSERT_NE(c, nullptr);
-    const glm::vec2 at = CentreOf(c);
+    const glm::vec2 at = CentreOf(c->GetObject());
     Tap(at, at);
   }
   void PressKey(engine::Key key) {
@@ -97,12 +74,6 @@ class WidgetGalleryScene : public engine::UiTest {
     GalleryPage* page = gallery->Page(index);
     return page ? page->GetObject().GetComponentInChildren<T>(true) : nullptr;
   }
-  int PageWith(const std::string& title) {
-    for (int i = 0; i < gallery->PageCount(); ++i) {
-      if (gallery->Page(i)->title == title) return i;
-    }
-    return -1;
-  }
 
   void ExpectShowing(int index) {
     ASSERT_EQ(gallery->CurrentPage(), index);
@@ -114,22 +85,12 @@ class WidgetGalleryScene : public engine::UiTest {
               std::to_string(index + 1) + " / " + std::to_string(gallery->PageCount()));
   }
 
-  void ExpectCleanLog() {
-    for (const engine::LogLine& line : log.Lines()) {
-      EXPECT_LT(line.severity, engine::LogSeverity::Warning) << line.message;
-    }
-  }
-
   engine::Button* ButtonAt(int page, const char* path) {
     const engine::Object* o = gallery->Page(page)->GetObject().Find(path);
     return o ? o->GetComponent<engine::Button>() : nullptr;
   }
 
-  WidgetGallery* gallery = nullptr;
-
  private:
-  std::unique_ptr<tween::TweenRunner> _tweens;  // as the app has, for the widgets that tween
-  std::unique_ptr<engine::UiRenderer> _ui;
   std::optional<engine::Key> _pressKey;
   std::optional<engine::Key> _heldKey;
 };
