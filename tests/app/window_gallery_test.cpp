@@ -23,6 +23,7 @@
 #include "platform/engine/ui/text.h"
 #include "tests/backends/sdl/screen_probe.h"
 #include "tests/backends/sdl/screenshot_image.h"
+#include "tests/backends/sdl/window_test_support.h"
 #include "tests/support/test_world.h"
 #include "widgets/gallery/widget_gallery.h"
 
@@ -70,11 +71,6 @@ class WidgetGalleryInAWindow : public testing::WorldTest, public ::testing::With
     options.drawFrame = [this](std::int64_t frame) { return frame == _shotFrame; };
     options.onFrame = [this](std::int64_t frame, bool drawn) { OnFrame(frame, drawn); };
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
-    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(app.Window(), &drawableWidth, &drawableHeight);
-    SDL_GetWindowSize(app.Window(), &windowWidth, &windowHeight);
-    _pixelsPerPoint =
-        glm::vec2(float(drawableWidth) / float(windowWidth), float(drawableHeight) / float(windowHeight));
     services = std::make_unique<WorldServices>(World(), panel);
   }
 
@@ -125,27 +121,9 @@ class WidgetGalleryInAWindow : public testing::WorldTest, public ::testing::With
     _tapFrame = frame;
   }
 
-  void PushMouse(Uint32 type, glm::vec2 screen) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(app.Window());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = int(screen.x / _pixelsPerPoint.x);
-    e.button.y = int((float(GetParam().height) * _pixelsPerPoint.y - screen.y) / _pixelsPerPoint.y);
-    SDL_PushEvent(&e);
-  }
+  void PushMouse(Uint32 type, glm::vec2 screen) { backends::PushMouseButton(app.Window(), type, screen); }
 
-  // VOWLINE_TEST_SHOTS names a folder to keep the pictures in, to look at them; else they go with the
-  // test's data folder.
-  std::filesystem::path ShotFolder() const {
-    const char* keep = std::getenv("VOWLINE_TEST_SHOTS");
-    if (!keep || !*keep) return data.Path();
-    std::error_code error;
-    std::filesystem::create_directories(keep, error);
-    return keep;
-  }
+  std::filesystem::path ShotFolder() const { return backends::ShotFolder(data.Path()); }
 
   backends::SdlApp app;
   options::OptionsPanel panel;
@@ -155,7 +133,6 @@ class WidgetGalleryInAWindow : public testing::WorldTest, public ::testing::With
   std::vector<Shot> shots;
 
  private:
-  glm::vec2 _pixelsPerPoint{1.0f};
   int _lastPage = -1;
   std::int64_t _shotFrame = -1;
   std::int64_t _tapFrame = -1;

@@ -34,6 +34,7 @@
 #include "platform/notifications/notification_banner.h"
 #include "tests/backends/sdl/screen_probe.h"
 #include "tests/backends/sdl/screenshot_image.h"
+#include "tests/backends/sdl/window_test_support.h"
 #include "tests/support/test_world.h"
 
 namespace vowline::app {
@@ -140,8 +141,8 @@ TEST_F(NotificationInAWindow, ADueNotificationShowsAsABannerOverTheMenu) {
   EXPECT_EQ(banner->Title(), "Your wedding awaits");
   const backends::ScreenshotImage image = backends::ScreenshotImage::Load(shot);
   ASSERT_GT(image.width, 0) << "no screenshot";
-  if (const char* keep = std::getenv("VOWLINE_TEST_SHOTS"))
-    std::filesystem::copy_file(shot, std::filesystem::path(keep) / "notification-banner.png",
+  if (const auto folder = backends::ShotFolder(data.Path()); folder != data.Path())
+    std::filesystem::copy_file(shot, folder / "notification-banner.png",
                                std::filesystem::copy_options::overwrite_existing);
 
   const engine::Object* panelObject = banner->GetObject().Find("SafeArea/Panel");

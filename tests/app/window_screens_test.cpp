@@ -48,6 +48,7 @@
 #include "tests/app/runner_feet.h"
 #include "tests/backends/sdl/screen_probe.h"
 #include "tests/backends/sdl/screenshot_image.h"
+#include "tests/backends/sdl/window_test_support.h"
 #include "tests/support/test_world.h"
 #include "widgets/currency_hud_widget.h"
 
@@ -109,11 +110,6 @@ class ScreensPlay : public testing::WorldTest {
     options.drawFrame = [this](std::int64_t frame) { return frame == _shotFrame; };
     options.onFrame = [this](std::int64_t frame, bool) { OnFrame(frame); };
     if (!app.Init(options)) GTEST_SKIP() << "no display with OpenGL 3.3 core";
-    int drawableWidth = 0, drawableHeight = 0, windowWidth = 0, windowHeight = 0;
-    SDL_GL_GetDrawableSize(app.Window(), &drawableWidth, &drawableHeight);
-    SDL_GetWindowSize(app.Window(), &windowWidth, &windowHeight);
-    pixelsPerPoint =
-        glm::vec2(float(drawableWidth) / float(windowWidth), float(drawableHeight) / float(windowHeight));
     services = std::make_unique<WorldServices>(World(), panel);
   }
 
@@ -231,18 +227,7 @@ class ScreensPlay : public testing::WorldTest {
     return glm::vec2(p);
   }
 
-  // Window units have their origin at the top-left; screen pixels at the bottom-left.
-  void PushMouse(Uint32 type, glm::vec2 screen) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = SDL_GetWindowID(app.Window());
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = int(screen.x / pixelsPerPoint.x);
-    e.button.y = int((float(kHeight) * pixelsPerPoint.y - screen.y) / pixelsPerPoint.y);
-    SDL_PushEvent(&e);
-  }
+  void PushMouse(Uint32 type, glm::vec2 screen) { backends::PushMouseButton(app.Window(), type, screen); }
 
   struct PendingTap {
     std::int64_t frame;
@@ -252,7 +237,6 @@ class ScreensPlay : public testing::WorldTest {
   backends::SdlApp app;
   options::OptionsPanel panel;
   std::unique_ptr<WorldServices> services;
-  glm::vec2 pixelsPerPoint{1.0f};
   std::vector<GameState> states;
   std::vector<std::int64_t> stateFrames;
   std::vector<double> stateTimes;  // game time at each change, for the run's printout
@@ -578,15 +562,7 @@ class BotInAWindow : public testing::WorldTest, public ::testing::WithParamInter
     }
   }
 
-  // VOWLINE_TEST_SHOTS names a folder to keep the pictures in, to look at them; else they go with the
-  // test's data folder.
-  std::filesystem::path ShotFolder() const {
-    const char* keep = std::getenv("VOWLINE_TEST_SHOTS");
-    if (!keep || !*keep) return data.Path();
-    std::error_code error;
-    std::filesystem::create_directories(keep, error);
-    return keep;
-  }
+  std::filesystem::path ShotFolder() const { return backends::ShotFolder(data.Path()); }
 
   backends::SdlApp app;
   options::OptionsPanel panel;
