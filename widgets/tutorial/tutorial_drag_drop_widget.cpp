@@ -44,11 +44,4 @@ void TutorialDragDropWidget::OnEnable() {
       .SetLoops(-1, tween::LoopType::Restart);
 }
 
-void TutorialDragDropWidget::OnDisable() {
-  _tutorialSequence.Kill();
-  _tutorialSequence = {};
-}
-
-void TutorialDragDropWidget::LateUpdate() { tutorial::FollowHand(handImage, tapImage); }
-
 }  // namespace vowline::widgets

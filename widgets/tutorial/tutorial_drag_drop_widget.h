@@ -8,33 +8,22 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "platform/tween/tween.h"
+#include "widgets/tutorial/tutorial_hand_widget.h"
 
 namespace vowline::widgets {
 
-class TutorialDragDropWidget : public engine::Component {
+class TutorialDragDropWidget : public TutorialHandWidget {
  public:
-  engine::Ref<engine::Image> handImage;
-  engine::Ref<engine::Image> tapImage;  // the touch ring, kept where the hand is
   engine::Ref<engine::RectTransform> dropTarget;
   float pauseTime = 0.5f;
   float tapAnimationTime = 0.25f;
   float moveAnimationTime = 1.5f;
 
-  // The running loop while enabled; inactive otherwise.
-  const tween::Sequence& TutorialSequence() const { return _tutorialSequence; }
-
-  BOOST_DESCRIBE_CLASS(TutorialDragDropWidget, (engine::Component),
-                       (handImage, tapImage, dropTarget, pauseTime, tapAnimationTime, moveAnimationTime), (),
-                       ())
+  BOOST_DESCRIBE_CLASS(TutorialDragDropWidget, (TutorialHandWidget),
+                       (dropTarget, pauseTime, tapAnimationTime, moveAnimationTime), (), ())
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
-  void LateUpdate() override;
-
- private:
-  tween::Sequence _tutorialSequence;
 };
 
 }  // namespace vowline::widgets

@@ -35,11 +35,4 @@ void TutorialHoldWidget::OnEnable() {
       .SetLoops(-1, tween::LoopType::Restart);
 }
 
-void TutorialHoldWidget::OnDisable() {
-  _tutorialSequence.Kill();
-  _tutorialSequence = {};
-}
-
-void TutorialHoldWidget::LateUpdate() { tutorial::FollowHand(handImage, tapImage); }
-
 }  // namespace vowline::widgets

@@ -7,31 +7,21 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/tween.h"
+#include "widgets/tutorial/tutorial_hand_widget.h"
 
 namespace vowline::widgets {
 
-class TutorialHoldWidget : public engine::Component {
+class TutorialHoldWidget : public TutorialHandWidget {
  public:
-  engine::Ref<engine::Image> handImage;
-  engine::Ref<engine::Image> tapImage;  // the touch ring, kept where the hand is
   float pauseTime = 1.5f;
   float tapAnimationTime = 0.25f;
   float holdAnimationTime = 2.0f;
 
-  // The running loop while enabled; inactive otherwise.
-  const tween::Sequence& TutorialSequence() const { return _tutorialSequence; }
-
-  BOOST_DESCRIBE_CLASS(TutorialHoldWidget, (engine::Component),
-                       (handImage, tapImage, pauseTime, tapAnimationTime, holdAnimationTime), (), ())
+  BOOST_DESCRIBE_CLASS(TutorialHoldWidget, (TutorialHandWidget),
+                       (pauseTime, tapAnimationTime, holdAnimationTime), (), ())
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
-  void LateUpdate() override;
-
- private:
-  tween::Sequence _tutorialSequence;
 };
 
 }  // namespace vowline::widgets

@@ -44,14 +44,7 @@ void TutorialSliderWidget::OnEnable() {
       .SetLoops(-1, tween::LoopType::Restart);
 }
 
-void TutorialSliderWidget::OnDisable() {
-  _tutorialSequence.Kill();
-  _tutorialSequence = {};
-}
-
-void TutorialSliderWidget::LateUpdate() {
-  tutorial::FollowHand(handImage, tapImage);
-  if (!handImage) return;
+void TutorialSliderWidget::DrawShape() {
   const glm::vec2 half = Direction(slideAngle) * (slideDistance / 2.0f);
   const float z = TransformOf(*handImage).LocalPosition().z;
   tutorial::DrawShapeLine(*handImage, {-half, z}, {half, z});

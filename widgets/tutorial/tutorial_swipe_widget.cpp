@@ -38,14 +38,7 @@ void TutorialSwipeWidget::OnEnable() {
       .SetLoops(-1, tween::LoopType::Restart);
 }
 
-void TutorialSwipeWidget::OnDisable() {
-  _tutorialSequence.Kill();
-  _tutorialSequence = {};
-}
-
-void TutorialSwipeWidget::LateUpdate() {
-  tutorial::FollowHand(handImage, tapImage);
-  if (!handImage) return;
+void TutorialSwipeWidget::DrawShape() {
   const float z = TransformOf(*handImage).LocalPosition().z;
   tutorial::DrawShapeLine(*handImage, {0, 0, z}, {Direction(swipeAngle) * swipeDistance, z});
 }

@@ -7,35 +7,24 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/tween.h"
+#include "widgets/tutorial/tutorial_hand_widget.h"
 
 namespace vowline::widgets {
 
-class TutorialSwipeWidget : public engine::Component {
+class TutorialSwipeWidget : public TutorialHandWidget {
  public:
-  engine::Ref<engine::Image> handImage;
-  engine::Ref<engine::Image> tapImage;  // the touch ring, kept where the hand is
   float swipeAngle = 0.0f;
   float swipeDistance = 400.0f;
   float pauseTime = 0.5f;
   float tapAnimationTime = 0.25f;
   float swipeAnimationTime = 0.75f;
 
-  // The running loop while enabled; inactive otherwise.
-  const tween::Sequence& TutorialSequence() const { return _tutorialSequence; }
-
-  BOOST_DESCRIBE_CLASS(TutorialSwipeWidget, (engine::Component),
-                       (handImage, tapImage, swipeAngle, swipeDistance, pauseTime, tapAnimationTime,
-                        swipeAnimationTime),
-                       (), ())
+  BOOST_DESCRIBE_CLASS(TutorialSwipeWidget, (TutorialHandWidget),
+                       (swipeAngle, swipeDistance, pauseTime, tapAnimationTime, swipeAnimationTime), (), ())
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
-  void LateUpdate() override;
-
- private:
-  tween::Sequence _tutorialSequence;
+  void DrawShape() override;
 };
 
 }  // namespace vowline::widgets

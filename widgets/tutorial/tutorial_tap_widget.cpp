@@ -33,11 +33,4 @@ void TutorialTapWidget::OnEnable() {
       .SetLoops(-1, tween::LoopType::Restart);
 }
 
-void TutorialTapWidget::OnDisable() {
-  _tutorialSequence.Kill();
-  _tutorialSequence = {};
-}
-
-void TutorialTapWidget::LateUpdate() { tutorial::FollowHand(handImage, tapImage); }
-
 }  // namespace vowline::widgets

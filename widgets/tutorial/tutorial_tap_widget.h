@@ -7,30 +7,19 @@
 #include "platform/engine/component.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/ui/image.h"
-#include "platform/tween/tween.h"
+#include "widgets/tutorial/tutorial_hand_widget.h"
 
 namespace vowline::widgets {
 
-class TutorialTapWidget : public engine::Component {
+class TutorialTapWidget : public TutorialHandWidget {
  public:
-  engine::Ref<engine::Image> handImage;
-  engine::Ref<engine::Image> tapImage;  // the touch ring, kept where the hand is
   float pauseTime = 1.5f;
   float animationTime = 0.5f;
 
-  // The running loop while enabled; inactive otherwise.
-  const tween::Sequence& TutorialSequence() const { return _tutorialSequence; }
-
-  BOOST_DESCRIBE_CLASS(TutorialTapWidget, (engine::Component),
-                       (handImage, tapImage, pauseTime, animationTime), (), ())
+  BOOST_DESCRIBE_CLASS(TutorialTapWidget, (TutorialHandWidget), (pauseTime, animationTime), (), ())
 
  protected:
   void OnEnable() override;
-  void OnDisable() override;
-  void LateUpdate() override;
-
- private:
-  tween::Sequence _tutorialSequence;
 };
 
 }  // namespace vowline::widgets
