@@ -23,28 +23,21 @@ void CountdownClockWidget::Awake() {
 }
 
 void CountdownClockWidget::StartCountdown(float durationInSeconds) {
-  _durationInSeconds = durationInSeconds;
-  _timeLeft = _timeLeftClamped = durationInSeconds;
-  _isCountdownActive = true;
-  _countdownFinishTime = engine::Time::time() + durationInSeconds;
+  _count.Start(durationInSeconds);
   _preFormatedTotalSeconds = -1;
 }
 
 void CountdownClockWidget::LateUpdate() {
-  if (!_isCountdownActive) return;
-  _timeLeft = static_cast<float>(_countdownFinishTime - engine::Time::time());
-  _timeLeftClamped = std::max(_timeLeft, 0.0f);
+  if (!_count.IsCountdownActive()) return;
+  const bool finished = _count.Advance();
   if (fillImage) {
     // A zero-length countdown is over at once: an empty clock, not a division by zero.
     fillImage->fillAmount =
-        _durationInSeconds > 0.0f ? std::clamp(_timeLeft / _durationInSeconds, 0.0f, 1.0f) : 0.0f;
+        DurationInSeconds() > 0.0f ? std::clamp(TimeLeft() / DurationInSeconds(), 0.0f, 1.0f) : 0.0f;
   }
-  ShowSeconds(_timeLeftClamped);
-  UpdateWarning(_timeLeftClamped);
-  if (_timeLeft <= 0.0f) {
-    _isCountdownActive = false;
-    OnCountdownFinished();
-  }
+  ShowSeconds(TimeLeftClamped());
+  UpdateWarning(TimeLeftClamped());
+  if (finished) OnCountdownFinished();
 }
 
 void CountdownClockWidget::ShowSeconds(float timeLeft) {

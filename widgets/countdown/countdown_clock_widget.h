@@ -11,6 +11,7 @@
 #include "platform/engine/handle.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
+#include "widgets/countdown/seconds_countdown.h"
 
 namespace vowline::widgets {
 
@@ -35,10 +36,10 @@ class CountdownClockWidget : public engine::Component {
 
   void StartCountdown(float durationInSeconds);
 
-  bool IsCountdownActive() const { return _isCountdownActive; }
-  float DurationInSeconds() const { return _durationInSeconds; }
-  float TimeLeft() const { return _timeLeft; }
-  float TimeLeftClamped() const { return _timeLeftClamped; }
+  bool IsCountdownActive() const { return _count.IsCountdownActive(); }
+  float DurationInSeconds() const { return _count.DurationInSeconds(); }
+  float TimeLeft() const { return _count.TimeLeft(); }
+  float TimeLeftClamped() const { return _count.TimeLeftClamped(); }
 
   BOOST_DESCRIBE_CLASS(CountdownClockWidget, (engine::Component),
                        (fillImage, timerText, timerFormat, useWarning, warningDuration, warningColor), (), ())
@@ -51,13 +52,9 @@ class CountdownClockWidget : public engine::Component {
   void ShowSeconds(float timeLeft);
   void UpdateWarning(float timeLeft);
 
-  bool _isCountdownActive = false;
-  float _durationInSeconds = 0.0f;
-  float _timeLeft = 0.0f;
-  float _timeLeftClamped = 0.0f;
+  SecondsCountdown _count;
   engine::Color _initialFillColor;
   engine::Color _initialTextColor;
-  double _countdownFinishTime = 0.0;
   int _preFormatedTotalSeconds = -1;
 };
 

@@ -68,23 +68,16 @@ void CountdownTextWidget::Awake() {
 }
 
 void CountdownTextWidget::StartCountdown(float durationInSeconds) {
-  _durationInSeconds = durationInSeconds;
-  _timeLeft = _timeLeftClamped = durationInSeconds;
-  _isCountdownActive = true;
-  _countdownFinishTime = engine::Time::time() + durationInSeconds;
+  _count.Start(durationInSeconds);
   _preFormatedTotalSeconds = -1;
 }
 
 void CountdownTextWidget::LateUpdate() {
-  if (!_isCountdownActive) return;
-  _timeLeft = static_cast<float>(_countdownFinishTime - engine::Time::time());
-  _timeLeftClamped = std::max(_timeLeft, 0.0f);
-  ShowSeconds(_timeLeftClamped);
-  UpdateWarning(_timeLeftClamped);
-  if (_timeLeft <= 0.0f) {
-    _isCountdownActive = false;
-    OnCountdownFinished();
-  }
+  if (!_count.IsCountdownActive()) return;
+  const bool finished = _count.Advance();
+  ShowSeconds(TimeLeftClamped());
+  UpdateWarning(TimeLeftClamped());
+  if (finished) OnCountdownFinished();
 }
 
 void CountdownTextWidget::ShowSeconds(float timeLeft) {

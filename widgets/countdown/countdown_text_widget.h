@@ -13,6 +13,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/ui/text.h"
+#include "widgets/countdown/seconds_countdown.h"
 
 namespace vowline::widgets {
 
@@ -38,10 +39,10 @@ class CountdownTextWidget : public engine::Component {
 
   void StartCountdown(float durationInSeconds);
 
-  bool IsCountdownActive() const { return _isCountdownActive; }
-  float DurationInSeconds() const { return _durationInSeconds; }
-  float TimeLeft() const { return _timeLeft; }
-  float TimeLeftClamped() const { return _timeLeftClamped; }
+  bool IsCountdownActive() const { return _count.IsCountdownActive(); }
+  float DurationInSeconds() const { return _count.DurationInSeconds(); }
+  float TimeLeft() const { return _count.TimeLeft(); }
+  float TimeLeftClamped() const { return _count.TimeLeftClamped(); }
 
   // Writes `seconds` in `format` into `out`; a value outside the enum writes nothing. Short results
   // stay in the string's own buffer, so rewriting a counter does not allocate.
@@ -62,14 +63,10 @@ class CountdownTextWidget : public engine::Component {
   void ShowSeconds(float timeLeft);
   void UpdateWarning(float timeLeft);
 
-  bool _isCountdownActive = false;
-  float _durationInSeconds = 0.0f;
-  float _timeLeft = 0.0f;
-  float _timeLeftClamped = 0.0f;
+  SecondsCountdown _count;
   engine::Ref<engine::Text> _text;
   engine::Color _initialColor;
   glm::vec3 _initialScale{1.0f};
-  double _countdownFinishTime = 0.0;
   int _preFormatedTotalSeconds = -1;
 };
 
