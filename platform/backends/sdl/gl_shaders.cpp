@@ -27,7 +27,12 @@ out vec4 vShadowPosition;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
+  // The inverse transpose of the model's 3x3 is its cofactor matrix over the determinant; once
+  // normalised only the determinant's sign is left, which saves a matrix inverse per vertex.
+  vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
+  vec3 c0 = cross(m1, m2);
+  mat3 cofactor = mat3(c0, cross(m2, m0), cross(m0, m1));
+  vNormal = normalize(cofactor * aNormal) * sign(dot(m0, c0));
   vUv = aUvRect.xy + aUv * aUvRect.zw;
   vColor = aColor * aInstanceColor;
   vShadowPosition = uLightViewProjection * vec4(world.xyz + vNormal * uNormalBias, 1.0);
@@ -72,7 +77,8 @@ void main() {
     return;
   }
   float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  vec3 light = uAmbient + uLightColor * facing * Lightness();
+  // A face turned from the light gets no direct light, shadowed or not: skip the shadow taps.
+  vec3 light = uAmbient + (facing > 0.0 ? uLightColor * facing * Lightness() : vec3(0.0));
   fragColor = vec4(albedo.rgb * light, albedo.a);
 }
 )";

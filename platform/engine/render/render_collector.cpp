@@ -65,6 +65,7 @@ std::span<RenderInstance> RenderCollector::Add(const DrawRequest& request, std::
             count,
             _depth,
             transparent ? RenderQueue::Transparent : RenderQueue::Opaque,
+            material->Shader(),
             request.receiveShadows,
             _inView,
             _inShadow && request.castShadows && !transparent};
@@ -73,7 +74,7 @@ std::span<RenderInstance> RenderCollector::Add(const DrawRequest& request, std::
 }
 
 bool RenderCollector::SameBatch(const Item& a, const Item& b) {
-  return a.material == b.material && a.mesh->get() == b.mesh->get() && a.indexStart == b.indexStart &&
+  return a.shader == b.shader && a.mesh->get() == b.mesh->get() && a.indexStart == b.indexStart &&
          a.indexCount == b.indexCount && a.texture->get() == b.texture->get() &&
          a.receiveShadows == b.receiveShadows && a.queue == b.queue;
 }
@@ -83,7 +84,7 @@ bool RenderCollector::SameShadowBatch(const Item& a, const Item& b) {
 }
 
 std::uint64_t RenderCollector::BatchKey(const Item& item) {
-  std::uint64_t h = Mix(0, Address(item.material));
+  std::uint64_t h = Mix(0, static_cast<std::uint64_t>(item.shader));
   h = Mix(h, Address(item.mesh->get()));
   h = Mix(h, (std::uint64_t{item.indexStart} << 32) | item.indexCount);
   h = Mix(h, Address(item.texture->get()));

@@ -1,8 +1,9 @@
 #pragma once
 // What renderers add their draws to while the render scene prepares a frame, and how those draws
-// become batches. Draws that share mesh range, material, texture and shadow reception are drawn as
-// one instanced batch: opaque ones whatever order they came in, transparent ones when they are next
-// to each other in back-to-front order.
+// become batches. Draws that share mesh range, shader, texture and shadow reception are drawn as one
+// instanced batch: opaque ones whatever order they came in, transparent ones when they are next to
+// each other in back-to-front order. Materials of the same shader and texture share batches: what
+// else a material gives a draw (its colour, its texture's scale and offset) travels with the instance.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +58,7 @@ class RenderCollector {
     std::uint32_t instanceCount;
     float depth;
     RenderQueue queue;
+    ShaderKind shader;
     bool receiveShadows;
     bool visible;
     bool caster;

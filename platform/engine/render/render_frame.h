@@ -30,7 +30,9 @@ struct RenderBatch {
   std::shared_ptr<const Mesh> mesh;  // held, so a backend may key its GPU copy by this pointer
   std::uint32_t indexStart = 0;
   std::uint32_t indexCount = 0;
-  const Material* material = nullptr;  // never null; only valid while the frame is being drawn
+  // The first draw's material; never null; only valid while the frame is being drawn. Draws of other
+  // materials with the same shader and texture may share the batch, their colours in the instances.
+  const Material* material = nullptr;
   ShaderKind shader = ShaderKind::Lit;
   RenderQueue queue = RenderQueue::Opaque;
   std::shared_ptr<const Texture> texture;  // never null

@@ -3,6 +3,7 @@
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
 #include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/render/texture.h"
 #include "tests/platform/engine/render/render_fixture.h"
 
 namespace vowline::engine {
@@ -18,16 +19,19 @@ std::uint32_t Instances(const std::vector<RenderBatch>& batches) {
 
 class RenderSceneBatching : public RenderTest {};
 
-TEST_F(RenderSceneBatching, RepeatedPropsCostOneDrawPerMaterialAndOneShadowDraw) {
+TEST_F(RenderSceneBatching, RepeatedPropsOfMaterialsThatDifferInColourCostOneDrawAndOneShadowDraw) {
   Props(300, {red, blue});
   Step();
   const RenderFrame& frame = scene->Frame();
-  ASSERT_EQ(frame.batches.size(), 2u);
-  EXPECT_EQ(Instances(frame.batches), 300u);
-  EXPECT_EQ(frame.batches[0].instanceCount, 150u);
-  ASSERT_EQ(frame.shadowBatches.size(), 1u);  // the shadow map does not care about materials
+  ASSERT_EQ(frame.batches.size(), 1u);  // the colours travel with the instances
+  EXPECT_EQ(frame.batches[0].instanceCount, 300u);
+  const auto first = frame.instances.begin() + frame.batches[0].firstInstance;
+  const auto reds = std::count_if(first, first + 300,
+                                  [](const RenderInstance& i) { return i.color == glm::vec4(1, 0, 0, 1); });
+  EXPECT_EQ(reds, 150);
+  ASSERT_EQ(frame.shadowBatches.size(), 1u);
   EXPECT_EQ(frame.shadowBatches[0].instanceCount, 300u);
-  EXPECT_EQ(backend.Stats().drawCalls, 3u);
+  EXPECT_EQ(backend.Stats().drawCalls, 2u);
   EXPECT_EQ(backend.Stats().triangles, 2u * 300u * 12u);
 }
 
@@ -56,14 +60,19 @@ TEST_F(RenderSceneBatching, InstancesCarryTheirOwnTransformAndColour) {
 }
 
 TEST_F(RenderSceneBatching, WhatSplitsABatch) {
+  auto flat = std::make_shared<Material>(ShaderKind::Unlit, "Flat");
+  auto checked = std::make_shared<Material>(ShaderKind::Lit, "Checked");
+  checked->SetTexture("_MainTex", Texture::Solid(2, 2, 0xff808080u));
   Prop({0, 0, 20}, red);
   Prop({1, 0, 20}, red, Primitives::Sphere());   // another mesh
-  Prop({2, 0, 20}, blue);                        // another material
+  Prop({2, 0, 20}, flat);                        // another shader
   Prop({3, 0, 20}, red).receiveShadows = false;  // another shadow reception
-  Prop({4, 0, 20}, red);                         // joins the first
+  Prop({4, 0, 20}, checked);                     // another texture
+  Prop({5, 0, 20}, red);                         // joins the first
+  Prop({6, 0, 20}, blue);                        // so does another material of the same shader
   const RenderFrame& frame = Frame();
-  EXPECT_EQ(frame.batches.size(), 4u);
-  EXPECT_EQ(Instances(frame.batches), 5u);
+  EXPECT_EQ(frame.batches.size(), 5u);
+  EXPECT_EQ(Instances(frame.batches), 7u);
   EXPECT_EQ(frame.shadowBatches.size(), 2u);  // box and sphere
 }
 
@@ -87,6 +96,7 @@ TEST_F(RenderSceneBatching, SubMeshesDrawWithTheirOwnMaterialsAndTheLastOneRepea
 TEST_F(RenderSceneBatching, TransparentDrawsGoLastFromBackToFront) {
   auto glass = std::make_shared<Material>(ShaderKind::Transparent, "Glass");
   auto smoke = std::make_shared<Material>(ShaderKind::Transparent, "Smoke");
+  smoke->SetTexture("_MainTex", Texture::Solid(1, 1, 0x80ffffffu));  // so glass and smoke batch apart
   Prop({0, 0, 20}, glass);
   Prop({0, 0, 10}, smoke);
   Prop({0, 0, 30}, smoke);
