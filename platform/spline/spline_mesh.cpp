@@ -97,6 +97,24 @@ void StoreCachedBuild(SplineMeshBuildKey&& key, const engine::Mesh& mesh) {
   next = (next + 1) % kMaxCachedBuilds;
 }
 
+template <typename T>
+void HashInto(std::uint64_t& hash, const std::vector<T>& values) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(values.data());
+  const std::size_t n = values.size() * sizeof(T);
+  hash = (hash ^ n) * 1099511628211ull;
+  for (std::size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+}
+
+std::uint64_t Fingerprint(const engine::Mesh& mesh) {
+  std::uint64_t hash = 14695981039346656037ull;
+  HashInto(hash, mesh.positions);
+  HashInto(hash, mesh.normals);
+  HashInto(hash, mesh.uvs);
+  HashInto(hash, mesh.colors);
+  HashInto(hash, mesh.indices);
+  return hash;
+}
+
 // Copies a build's contents, keeping the target's storage and its own revision.
 void CopyBuild(const engine::Mesh& from, engine::Mesh& to) {
   to.positions.assign(from.positions.begin(), from.positions.end());
@@ -202,8 +220,14 @@ bool SplineMesh::KeyOf(const SplinePath& path, SplineMeshBuildKey& key) const {
     key.Add(channel.meshes.size());
     for (const SplineMeshDefinition& d : channel.meshes) {
       key.Add(d.mesh.get());
-      key.Add(d.mesh ? d.mesh->revision : 0);
-      if (d.mesh) key.sources.push_back(d.mesh.value);
+      if (d.mesh) {
+        // Sources are shared and could be edited in place; their contents are cheap to fingerprint
+        // next to bending every vertex of every copy along the path.
+        const engine::Mesh& source = *d.mesh;
+        key.Add(source.revision);
+        key.Add(Fingerprint(source));
+        key.sources.push_back(d.mesh.value);
+      }
       key.Add(d.section.size());
       for (const SectionPoint& point : d.section) key.Add(point);
       key.Add(d.sectionStep);
