@@ -5,12 +5,30 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
 #include "platform/engine/transform.h"
 
 namespace vowline::spline {
+
+// Road pieces of one shape lay the same mesh, whatever their place in the level: the mesh is in
+// its own object's local space and the path moves with it. A build is keyed by everything it reads
+// (the path's points, how the mesh object sits below the path's, the shape of the path's world
+// matrix up to a rotation, and the channels) and copied from an earlier build of the same key. Only
+// builds that logged nothing are kept, so every warning is still given by a build.
+struct SplineMeshBuildKey {
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::weak_ptr<const engine::Mesh>> sources;  // checked on use: a freed source misses
+
+  template <typename T>
+  void Add(const T& value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof(T));
+  }
+};
+
 namespace {
 
 // Past this many copies of one definition the content is almost surely wrong (a source of near-zero
@@ -31,6 +49,80 @@ void RecalculateNormalsFrom(engine::Mesh& mesh, std::size_t firstVertex, std::si
     const float len = glm::length(mesh.normals[v]);
     mesh.normals[v] = len > 1e-12f ? mesh.normals[v] / len : glm::vec3(0, 1, 0);
   }
+}
+
+struct CachedBuild {
+  std::vector<std::uint8_t> key;
+  std::vector<std::weak_ptr<const engine::Mesh>> sources;
+  engine::Mesh mesh;
+};
+
+// Bounded: a level uses a few dozen piece shapes; older shapes give way, oldest first.
+constexpr std::size_t kMaxCachedBuilds = 96;
+
+std::vector<CachedBuild>& CachedBuilds() {
+  static std::vector<CachedBuild> builds;
+  return builds;
+}
+std::size_t& NextCachedSlot() {
+  static std::size_t next = 0;
+  return next;
+}
+
+bool SameSources(const CachedBuild& entry, const SplineMeshBuildKey& key) {
+  if (entry.sources.size() != key.sources.size()) return false;
+  for (std::size_t i = 0; i < entry.sources.size(); ++i) {
+    const auto a = entry.sources[i].lock();
+    if (!a || a != key.sources[i].lock()) return false;
+  }
+  return true;
+}
+
+const engine::Mesh* FindCachedBuild(const SplineMeshBuildKey& key) {
+  for (const CachedBuild& entry : CachedBuilds()) {
+    if (entry.key == key.bytes && SameSources(entry, key)) return &entry.mesh;
+  }
+  return nullptr;
+}
+
+void StoreCachedBuild(SplineMeshBuildKey&& key, const engine::Mesh& mesh) {
+  auto& builds = CachedBuilds();
+  CachedBuild entry{std::move(key.bytes), std::move(key.sources), mesh};
+  if (builds.size() < kMaxCachedBuilds) {
+    builds.push_back(std::move(entry));
+    return;
+  }
+  std::size_t& next = NextCachedSlot();
+  builds[next] = std::move(entry);
+  next = (next + 1) % kMaxCachedBuilds;
+}
+
+template <typename T>
+void HashInto(std::uint64_t& hash, const std::vector<T>& values) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(values.data());
+  const std::size_t n = values.size() * sizeof(T);
+  hash = (hash ^ n) * 1099511628211ull;
+  for (std::size_t i = 0; i < n; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+}
+
+std::uint64_t Fingerprint(const engine::Mesh& mesh) {
+  std::uint64_t hash = 14695981039346656037ull;
+  HashInto(hash, mesh.positions);
+  HashInto(hash, mesh.normals);
+  HashInto(hash, mesh.uvs);
+  HashInto(hash, mesh.colors);
+  HashInto(hash, mesh.indices);
+  return hash;
+}
+
+// Copies a build's contents, keeping the target's storage and its own revision.
+void CopyBuild(const engine::Mesh& from, engine::Mesh& to) {
+  to.positions.assign(from.positions.begin(), from.positions.end());
+  to.normals.assign(from.normals.begin(), from.normals.end());
+  to.uvs.assign(from.uvs.begin(), from.uvs.end());
+  to.colors.assign(from.colors.begin(), from.colors.end());
+  to.indices.assign(from.indices.begin(), from.indices.end());
+  to.subMeshes.assign(from.subMeshes.begin(), from.subMeshes.end());
 }
 
 }  // namespace
@@ -100,24 +192,80 @@ bool SplineMesh::SetUVOverride(std::size_t channel, UVOverride mode) {
   return true;
 }
 
+bool SplineMesh::KeyOf(const SplinePath& path, SplineMeshBuildKey& key) const {
+  // The mesh object's place below the path's object, as authored; a path elsewhere is not keyed.
+  const engine::Transform* pathTransform = &path.GetTransform();
+  for (const engine::Transform* t = &GetTransform(); t != pathTransform; t = t->Parent()) {
+    if (!t) return false;
+    key.Add(t->LocalPosition());
+    key.Add(t->LocalRotation());
+    key.Add(t->LocalScale());
+  }
+  // The world frame enters only through lengths and angles, which a rotation keeps.
+  const glm::mat3 m3(pathTransform->LocalToWorldMatrix());
+  key.Add(glm::transpose(m3) * m3);
+  key.Add(glm::determinant(m3) < 0.0f);
+  key.Add(path.samplesPerSegment);
+  key.Add(path.points.size());
+  for (const SplinePoint& p : path.points) key.Add(p);
+  key.Add(channels.size());
+  for (const SplineMeshChannel& channel : channels) {
+    key.Add(channel.count);
+    key.Add(channel.spacing);
+    key.Add(channel.clipFrom);
+    key.Add(channel.clipTo);
+    key.Add(channel.uvOverride);
+    key.Add(channel.uvScale);
+    key.Add(channel.uvOffset);
+    key.Add(channel.meshes.size());
+    for (const SplineMeshDefinition& d : channel.meshes) {
+      key.Add(d.mesh.get());
+      if (d.mesh) {
+        // Sources are shared and could be edited in place; their contents are cheap to fingerprint
+        // next to bending every vertex of every copy along the path.
+        const engine::Mesh& source = *d.mesh;
+        key.Add(source.revision);
+        key.Add(Fingerprint(source));
+        key.sources.push_back(d.mesh.value);
+      }
+      key.Add(d.section.size());
+      for (const SectionPoint& point : d.section) key.Add(point);
+      key.Add(d.sectionStep);
+      key.Add(d.offset);
+      key.Add(d.rotation);
+      key.Add(d.scale);
+    }
+  }
+  return true;
+}
+
 void SplineMesh::Build() {
   engine::Mesh& mesh = *_mesh;
-  mesh.Clear();
   SplinePath* path = Path();
   Watch(path);
   _dirty = false;  // Watch marks a newly found path dirty; this build is its answer
   if (!path) {
+    mesh.Clear();
     engine::Log::Warning("SplineMesh " + GetObject().Path() +
                          ": no SplinePath set, on this object or above it; the mesh is empty");
   } else {
-    const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorldMatrix());
-    bool anyColors = false;
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-      const auto first = static_cast<std::uint32_t>(mesh.indices.size());
-      LayChannel(*path, c, toLocal, anyColors);
-      mesh.subMeshes.push_back({first, static_cast<std::uint32_t>(mesh.indices.size()) - first});
+    SplineMeshBuildKey key;
+    const bool keyed = KeyOf(*path, key);
+    if (const engine::Mesh* earlier = keyed ? FindCachedBuild(key) : nullptr) {
+      CopyBuild(*earlier, mesh);
+    } else {
+      mesh.Clear();
+      _warned = false;
+      const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorldMatrix());
+      bool anyColors = false;
+      for (std::size_t c = 0; c < channels.size(); ++c) {
+        const auto first = static_cast<std::uint32_t>(mesh.indices.size());
+        LayChannel(*path, c, toLocal, anyColors);
+        mesh.subMeshes.push_back({first, static_cast<std::uint32_t>(mesh.indices.size()) - first});
+      }
+      if (!anyColors) mesh.colors.clear();
+      if (keyed && !_warned) StoreCachedBuild(std::move(key), mesh);
     }
-    if (!anyColors) mesh.colors.clear();
   }
   mesh.RecalculateBounds();
   ++mesh.revision;
@@ -146,6 +294,7 @@ void SplineMesh::LayChannel(const SplinePath& path, std::size_t channelIndex, co
     };
     if (definition.mesh) {
       if (const std::string problem = definition.mesh->Problem(); !problem.empty()) {
+        _warned = true;
         engine::Log::Warning(where() + " (" + definition.mesh.path + ") is skipped: " + problem);
         continue;
       }
@@ -156,6 +305,7 @@ void SplineMesh::LayChannel(const SplinePath& path, std::size_t channelIndex, co
       ExtrudeSection(definition.section, placement.length, rings, _sweep);
       LayCopies(path, channel, definition, _sweep, placement, anyColors);
     } else {
+      _warned = true;
       engine::Log::Warning(where() + " has neither a mesh nor a section; it lays nothing");
     }
   }
@@ -187,6 +337,7 @@ void SplineMesh::LayCopies(const SplinePath& path, const SplineMeshChannel& chan
       copies = static_cast<int>(std::lround((placement.length + spacing) / (natural + spacing)));
     }
     if (copies > kMaxCopies) {
+      _warned = true;
       engine::Log::Warning("SplineMesh " + GetObject().Path() + ": " + std::to_string(copies) +
                            " copies of " +
                            (definition.mesh.path.empty() ? std::string("a mesh") : definition.mesh.path) +

@@ -70,6 +70,8 @@ struct SplineMeshChannel {
 BOOST_DESCRIBE_STRUCT(SplineMeshChannel, (),
                       (meshes, count, spacing, clipFrom, clipTo, uvOverride, uvScale, uvOffset))
 
+struct SplineMeshBuildKey;
+
 class SplineMesh : public engine::Component {
  public:
   // Editor fields. With no `spline`, the path on this object or its nearest parent is used.
@@ -104,6 +106,8 @@ class SplineMesh : public engine::Component {
 
  private:
   struct Placement;
+  // Writes everything a build reads into `key`; false when the path is not on this object or above.
+  bool KeyOf(const SplinePath& path, SplineMeshBuildKey& key) const;
   void Watch(SplinePath* path);
   void Build();
   void LayChannel(const SplinePath& path, std::size_t channelIndex, const glm::mat4& toLocal,
@@ -116,6 +120,7 @@ class SplineMesh : public engine::Component {
   engine::Mesh _sweep;  // a swept section's straight form, kept to reuse its storage
   engine::Ref<SplinePath> _watched;
   bool _dirty = true;
+  bool _warned = false;  // the build under way logged a warning, so it is not kept for reuse
 };
 
 }  // namespace vowline::spline

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/reflection.h"
@@ -58,18 +61,45 @@ namespace {
 
 // A bare limb name binds every object of that name below, so a clip does not depend on how deep
 // the rig nests its limbs and drives each alternative body a character carries; a path with
-// separators must match exactly.
-void FindLimbs(Object& root, std::string_view path, std::vector<Object*>& out) {
-  if (path.find('/') != std::string_view::npos) {
-    if (Object* direct = root.Find(path)) out.push_back(direct);
-    return;
+// separators must match exactly. The rig is walked once per binding, not once per channel: a
+// character carries hundreds of objects and its clips name dozens of limbs.
+class LimbIndex {
+ public:
+  explicit LimbIndex(Object& root) : _root(root) { Collect(root); }
+
+  void Find(std::string_view path, std::vector<Object*>& out) const {
+    if (path.find('/') != std::string_view::npos) {
+      if (Object* direct = _root.Find(path)) out.push_back(direct);
+      return;
+    }
+    // Stable by walk order, so equal names stay in the order a depth-first walk meets them.
+    const auto range = std::equal_range(_byName.begin(), _byName.end(), path, NameLess{});
+    for (auto it = range.first; it != range.second; ++it) out.push_back(it->second);
   }
-  for (Transform* child : root.GetTransform().Children()) {
-    Object& o = child->GetObject();
-    if (o.Name() == path) out.push_back(&o);
-    FindLimbs(o, path, out);
+
+ private:
+  using Entry = std::pair<std::string_view, Object*>;
+  struct NameLess {
+    bool operator()(const Entry& a, const Entry& b) const { return a.first < b.first; }
+    bool operator()(const Entry& a, std::string_view b) const { return a.first < b; }
+    bool operator()(std::string_view a, const Entry& b) const { return a < b.first; }
+  };
+
+  void Collect(Object& root) {
+    Walk(root);
+    std::stable_sort(_byName.begin(), _byName.end(), NameLess{});
   }
-}
+  void Walk(Object& parent) {
+    for (Transform* child : parent.GetTransform().Children()) {
+      Object& o = child->GetObject();
+      _byName.emplace_back(o.Name(), &o);
+      Walk(o);
+    }
+  }
+
+  Object& _root;
+  std::vector<Entry> _byName;
+};
 
 }  // namespace
 
@@ -98,12 +128,13 @@ void Animator::Rebind() {
   _channelBindings.clear();
   if (!_controller) return;
   std::vector<Object*> found;
+  const LimbIndex limbs(GetObject());
   for (const auto& clip : _controller->clips) {
     auto& pairs = _channelBindings.emplace_back();
     const auto& channels = clip.Channels();
     for (std::size_t c = 0; c < channels.size(); ++c) {
       found.clear();
-      FindLimbs(GetObject(), channels[c].target, found);
+      limbs.Find(channels[c].target, found);
       if (found.empty()) {
         Log::Warning("Animator on " + GetObject().Name() + ": clip " + clip.Name() +
                      " animates missing limb " + channels[c].target);

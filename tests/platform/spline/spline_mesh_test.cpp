@@ -203,6 +203,51 @@ TEST_F(SplineMeshes, BendsAlongACurveAndSitsInItsObjectsSpace) {
   for (std::size_t v = 0; v < before.size(); ++v) ExpectNear(after.positions[v], before[v], 1e-3f);
 }
 
+// Pieces of one shape share their build; anything a build reads that differs gives its own.
+TEST_F(SplineMeshes, PiecesOfOneShapeShareABuildAndOthersGetTheirOwn) {
+  auto tile = std::make_shared<engine::Mesh>(*Tile(2.0f));
+  const engine::Asset<engine::Mesh> source{"Tile", tile};
+  const auto piece = [&](glm::vec3 at, float yaw, glm::vec3 surfaceAt) -> SplineMesh& {
+    engine::Object& o = World().CreateObject("Piece");
+    o.GetTransform().SetPosition(at);
+    o.GetTransform().SetEulerAngles({0, yaw, 0});
+    SplinePath& p = o.AddComponent<SplinePath>();
+    p.points = {{{0, 0, 0}}, {{3, 0, 5}}, {{0, 0, 10}}};
+    p.Rebuild();
+    engine::Object& child = World().CreateObject("Surface", &o);
+    child.GetTransform().SetLocalPosition(surfaceAt);
+    SplineMesh& m = child.AddComponent<SplineMesh>();
+    m.channels = {Repeated(source, 0, 0.0f)};
+    return m;
+  };
+  const std::vector<glm::vec3> first = piece({0, 0, 0}, 0, {0, 0, 0}).GetMesh().positions;
+  ASSERT_FALSE(first.empty());
+  const auto expectSame = [&](const std::vector<glm::vec3>& positions) {
+    ASSERT_EQ(positions.size(), first.size());
+    for (std::size_t v = 0; v < first.size(); ++v) ExpectNear(positions[v], first[v], 1e-3f);
+  };
+  expectSame(piece({40, 3, -7}, 135, {0, 0, 0}).GetMesh().positions);
+
+  // Sitting 1 higher below its path, the surface comes out 1 lower in its own space.
+  const std::vector<glm::vec3> raised = piece({0, 0, 0}, 0, {0, 1, 0}).GetMesh().positions;
+  ASSERT_EQ(raised.size(), first.size());
+  for (std::size_t v = 0; v < first.size(); ++v) ExpectNear(raised[v], first[v] - glm::vec3(0, 1, 0));
+
+  // A source edited in place is laid as it is now.
+  for (glm::vec3& p : tile->positions) p.x *= 2.0f;
+  const std::vector<glm::vec3> wide = piece({0, 0, 0}, 0, {0, 0, 0}).GetMesh().positions;
+  ASSERT_EQ(wide.size(), first.size());
+  EXPECT_GT(std::abs(wide[1].x - first[1].x), 0.5f);
+
+  // A build that warned is not reused, so its warning comes with every build.
+  for (int i = 0; i < 2; ++i) {
+    SplineMesh& broken = piece({0, 0, 0}, 0, {0, 0, 0});
+    broken.channels[0].meshes[0].mesh = {};
+    broken.GetMesh();
+  }
+  EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 2u);
+}
+
 TEST_F(SplineMeshes, RebuildsWhenThePathRebuilds) {
   SplineMesh& road = Road({Swept(MakeRoadSection(4.0f))});
   int built = 0;
