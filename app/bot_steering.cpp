@@ -33,33 +33,56 @@ void Consider(Candidate& best, const engine::Transform& root, const glm::vec3& a
   if (score < best.score) best = {score, glm::dot(d, root.Right())};
 }
 
+// What the world's FindObjectsOfType would give now: the object active in the scene, neither it nor
+// the component on its way out.
+template <typename T>
+const T* Live(const engine::Ref<T>& ref) {
+  const T* t = ref.Get();
+  if (!t || t->IsDestroyPending()) return nullptr;
+  const engine::Object& o = t->GetObject();
+  return o.IsDestroyPending() || !o.ActiveInHierarchy() ? nullptr : t;
+}
+
 }  // namespace
+
+void BotSteering::Refresh(const engine::World& world) {
+  if (_foundIn == &world && _foundAt == world.ComponentsAttached()) return;
+  _foundIn = &world;
+  _foundAt = world.ComponentsAttached();
+  _itemsScratch.clear();
+  world.FindObjectsOfType(_itemsScratch, true);
+  _items.assign(_itemsScratch.begin(), _itemsScratch.end());
+  _gatesScratch.clear();
+  world.FindObjectsOfType(_gatesScratch, true);
+  _gates.assign(_gatesScratch.begin(), _gatesScratch.end());
+}
 
 std::optional<float> BotSteering::Target(const engine::World& world, const game::PlayerController& runner) {
   const engine::Transform& root = runner.GetTransform();
   const bool wantGood = _style == BotStyle::Good;
   Candidate best;
 
-  _items.clear();
-  world.FindObjectsOfType(_items);
-  for (const game::SingleCollectibleItem* item : _items) {
+  Refresh(world);
+  for (const auto& ref : _items) {
+    const game::SingleCollectibleItem* item = Live(ref);
+    if (!item) continue;
     if (!item->isAccessory) {
       if (wantGood) Consider(best, root, item->GetTransform().Position(), kGoldPenalty);
       continue;
     }
     if (item->isGood == wantGood) Consider(best, root, item->GetTransform().Position(), 0.0f);
   }
-  _gates.clear();
-  world.FindObjectsOfType(_gates);
-  for (const game::GateBase* gate : _gates) {
-    if (gate->IsGood() != wantGood) continue;
+  for (const auto& ref : _gates) {
+    const game::GateBase* gate = Live(ref);
+    if (!gate || gate->IsGood() != wantGood) continue;
     Consider(best, root, gate->GetTransform().Position(), 0.0f);
   }
   if (best.score != std::numeric_limits<float>::max()) return best.lateral;
   // Nothing wanted ahead: step aside from the nearest wearable the style does not want.
   Candidate avoid;
-  for (const game::SingleCollectibleItem* item : _items) {
-    if (item->isAccessory && item->isGood != wantGood)
+  for (const auto& ref : _items) {
+    const game::SingleCollectibleItem* item = Live(ref);
+    if (item && item->isAccessory && item->isGood != wantGood)
       Consider(avoid, root, item->GetTransform().Position(), 0.0f);
   }
   if (avoid.score == std::numeric_limits<float>::max()) return std::nullopt;

@@ -137,22 +137,26 @@ void PhysicsScene::Step() {
   for (Pair& p : _contacts) p.seen = false;
   _entered.clear();
   const std::size_t count = _colliders.size();
+  _posed.clear();
+  for (const Collider* c : _colliders) {
+    const WorldShape shape = c->GetWorldShape();
+    _posed.push_back({shape, ShapeBounds(shape)});
+  }
   for (std::size_t i = 0; i < count; ++i) {
     Collider* mover = _colliders[i];
     Rigidbody* body = mover->AttachedRigidbody();
     if (!body) continue;
-    const WorldShape moverShape = mover->GetWorldShape();
-    const Bounds moverBounds = ShapeBounds(moverShape);
+    const Posed& moverPose = _posed[i];
     for (std::size_t j = 0; j < count; ++j) {
       Collider* other = _colliders[j];
       if (other == mover || (!mover->isTrigger && !other->isTrigger)) continue;
+      // The bounds first: they part almost every pair, and finding a body is the dearer test.
+      if (!moverPose.bounds.Intersects(_posed[j].bounds)) continue;
       Rigidbody* otherBody = other->AttachedRigidbody();
       if (otherBody == body) continue;
       // Two moving colliders meet in both loops; take the pair once.
       if (otherBody && j < i) continue;
-      const WorldShape otherShape = other->GetWorldShape();
-      if (!moverBounds.Intersects(ShapeBounds(otherShape)) || !ShapesOverlap(moverShape, otherShape))
-        continue;
+      if (!ShapesOverlap(moverPose.shape, _posed[j].shape)) continue;
       const HandleId a = mover->Handle();
       const HandleId b = other->Handle();
       auto known = std::find_if(_contacts.begin(), _contacts.end(), [&](const Pair& p) {

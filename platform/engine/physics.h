@@ -21,7 +21,8 @@ enum class QueryTriggerInteraction { Collide, Ignore };
 
 class PhysicsScene {
  public:
-  explicit PhysicsScene(World& world) : _world(world) {}
+  // Room for any shipped level's colliders, so a step in play never grows its scratch.
+  explicit PhysicsScene(World& world) : _world(world) { _posed.reserve(1024); }
 
   // Colliders on layers in `layerMask` that overlap the sphere, written into `results`; returns how
   // many were written (never more than results.size()).
@@ -52,6 +53,12 @@ class PhysicsScene {
   std::vector<Collider*> _colliders;
   std::vector<Pair> _contacts;  // pairs overlapping at the last step
   std::vector<Pair> _entered;   // scratch: pairs new at this step
+  // Scratch of the step: each collider's shape and bounds, taken once instead of once per pair.
+  struct Posed {
+    WorldShape shape;
+    Bounds bounds;
+  };
+  std::vector<Posed> _posed;
 };
 
 bool ShapesOverlap(const WorldShape& s, const WorldShape& t);

@@ -71,6 +71,9 @@ class World {
   template <typename T>
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
   std::size_t ObjectCount() const { return _liveObjects; }
+  // Grows by one with every component attached to an object of this world. A caller that keeps
+  // what a FindObjectsOfType found (as weak handles) needs to search again only when it changed.
+  std::uint64_t ComponentsAttached() const { return _nextSequence - 1; }
   void GetRootObjects(std::vector<Object*>& out) const;
 
   PhysicsScene& Physics() { return *_physics; }

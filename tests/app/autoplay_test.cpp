@@ -1,13 +1,18 @@
-// Levels in a row played by the bot through the real flow: no error line, every level reported, and
-// the outcomes the rules give. With both playing every level of the list ends in success; with one
-// player the runner's star total at the junction decides, so a good player passes and one who takes
-// only bad items fails.
+// Levels in a row played by the bot through the real flow: no error line, every level reported, the
+// outcomes the rules give, and the very results stored beside the test. With both playing every level
+// of the list ends in success; with one player the runner's star total at the junction decides, so a
+// good player passes and one who takes only bad items fails.
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
 #include "app/composition.h"
@@ -36,6 +41,48 @@ struct BotCase {
   int firstLevel = 1;
 };
 void PrintTo(const BotCase& c, std::ostream* os) { *os << c.name; }
+
+// Each run's levels as the current rules play them, kept beside this test: any change to how the game
+// plays moves them, and a change meant to leave the game alone (speed, memory, rendering) must not.
+// A deliberate rule change refreshes them with VOWLINE_UPDATE_AUTOPLAY_REPORTS=1.
+std::filesystem::path StoredLevelsFile(const BotCase& c) {
+  return std::filesystem::path(VOWLINE_APP_TEST_DATA) / "autoplay" / (std::string(c.name) + ".json");
+}
+
+void ExpectTheStoredLevels(const BotCase& c, const nlohmann::json& played) {
+  const std::filesystem::path file = StoredLevelsFile(c);
+  const char* update = std::getenv("VOWLINE_UPDATE_AUTOPLAY_REPORTS");
+  if (update && std::string(update) == "1") {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << nlohmann::json{{"levels", played}}.dump(2) << '\n';
+    ASSERT_TRUE(out.good()) << "cannot write " << file;
+    return;
+  }
+  const std::string howToRefresh =
+      "\nIf a deliberate change to the game's rules moved the bot's results, refresh "
+      "the stored levels with\n  VOWLINE_UPDATE_AUTOPLAY_REPORTS=1 ctest -R AutoplayRun\n"
+      "and commit " +
+      file.parent_path().string() + "; otherwise the change altered how the game plays.";
+  std::ifstream in(file, std::ios::binary);
+  ASSERT_TRUE(in) << "no stored levels at " << file << howToRefresh;
+  const nlohmann::json stored = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(stored.is_object() && stored.contains("levels") && stored["levels"].is_array())
+      << file << " is not a stored report" << howToRefresh;
+  const nlohmann::json& expected = stored["levels"];
+  ASSERT_EQ(played.size(), expected.size()) << "levels played" << howToRefresh;
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    const nlohmann::json& now = played[i];
+    const nlohmann::json& then = expected[i];
+    SCOPED_TRACE("level " + std::to_string(i + 1) + " of the run: stored " + then.dump() + ", played " +
+                 now.dump());
+    for (const char* key :
+         {"levelID", "mode", "success", "stars", "frames", "items_collected", "gates_passed"}) {
+      EXPECT_EQ(now.value(key, nlohmann::json()), then.value(key, nlohmann::json())) << key << howToRefresh;
+    }
+    // Game time is a sum of fixed steps; only its last digits may differ between compilers' rounding.
+    EXPECT_NEAR(now.value("seconds", -1.0), then.value("seconds", -2.0), 1e-6) << "seconds" << howToRefresh;
+  }
+}
 
 class AutoplayRun : public testing::WorldTest, public ::testing::WithParamInterface<BotCase> {
  protected:
@@ -109,6 +156,7 @@ TEST_P(AutoplayRun, LevelsEndAsTheRulesSayWithoutAnErrorLine) {
     EXPECT_EQ(static_cast<int>(levelIDs.size()), c.levels) << "the bot walks the level list";
     EXPECT_EQ(*levelIDs.begin(), c.firstLevel);
   }
+  ExpectTheStoredLevels(c, bot->Report());
 }
 
 INSTANTIATE_TEST_SUITE_P(
