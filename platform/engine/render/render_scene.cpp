@@ -132,6 +132,8 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
   _frame.cameraPosition = eyePosition;
 
   Frustum shadowVolume;
+  glm::vec3 shadowReach(0.0f);  // how far a caster's shadow may fall, along the light
+  float shadowDistance = 0.0f;
   if (Light* light = ActiveLight()) {
     const glm::quat lightRotation = light->GetTransform().Rotation();
     _frame.hasLight = true;
@@ -153,15 +155,25 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
       shadow.lightViewProjection = FitShadowBox(view, lightRotation, shadow.mapSize, texel);
       shadow.normalBias = texel * 1.5f;
       shadowVolume = Frustum::FromMatrix(shadow.lightViewProjection);
+      shadowReach = _frame.lightDirection * distance;
+      shadowDistance = distance;
     }
   }
 
   const Frustum view = Frustum::FromMatrix(_frame.viewProjection);
+  // The shadowed part of the view: the view cut off at the shadow distance. A caster counts when the
+  // box it sweeps along the light over that distance meets it, so one out of view whose shadow falls
+  // into view still casts, and one whose shadow falls elsewhere costs nothing.
+  Frustum shadowedView = view;
+  shadowedView.planes[5] = glm::vec4(-eyeForward, glm::dot(eyeForward, eyePosition) + shadowDistance);
+  const glm::vec3 halfReach = shadowReach * 0.5f;
+  const glm::vec3 reachExtents = glm::abs(halfReach);
   _collector.Reset(eyePosition, eyeRotation);
   for (const Renderer* r : _renderers) {
     const Bounds bounds = r->GetBounds();
     const bool inView = view.Intersects(bounds);
-    const bool inShadow = _frame.shadow.enabled && r->castShadows && shadowVolume.Intersects(bounds);
+    const bool inShadow = _frame.shadow.enabled && r->castShadows && shadowVolume.Intersects(bounds) &&
+                          shadowedView.Intersects({bounds.center + halfReach, bounds.extents + reachExtents});
     if (!inView && !inShadow) continue;
     _collector.BeginRenderer(inView, inShadow, glm::dot(bounds.center - eyePosition, eyeForward));
     r->Collect(_collector);

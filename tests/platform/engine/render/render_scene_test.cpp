@@ -173,6 +173,27 @@ TEST_F(RenderSceneCulling, ACasterOutOfViewStillCastsIntoTheShadow) {
   EXPECT_TRUE(Frame().shadowBatches.empty());
 }
 
+TEST_F(RenderSceneCulling, OnlyCastersWhoseShadowFallsIntoTheViewAreInTheShadowPass) {
+  light->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
+  struct Case {
+    glm::vec3 position;
+    bool casts;
+  };
+  const Case cases[] = {
+      {{0, 0, 10}, true},    // in view
+      {{0, 20, 10}, true},   // above the view, its shadow falls into it
+      {{15, 0, 5}, false},   // beside the view, in the shadow box, shading only what is beside it
+      {{0, 0, -12}, false},  // behind the camera
+      {{0, 0, 60}, false},   // in view, beyond the shadow distance
+  };
+  for (const Case& c : cases) {
+    Object& o = Prop(c.position, red).GetObject();
+    EXPECT_EQ(Frame().shadowBatches.size(), c.casts ? 1u : 0u)
+        << c.position.x << "," << c.position.y << "," << c.position.z;
+    World().DestroyImmediate(o);
+  }
+}
+
 TEST_F(RenderSceneCulling, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
   MeshRenderer& a = Prop({0, 0, 10}, red);
   MeshRenderer& b = Prop({1, 0, 10}, red);
