@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/engine/mathf.h"
+
 namespace vowline::widgets::detail {
 
 // Moves `fill` by speed x deltaTime in the direction `sign` (+1 or -1) towards `target`; true once it
@@ -19,6 +21,12 @@ inline bool StepTimedFill(float& fill, float target, int sign, float speed, floa
   }
   fill += step * static_cast<float>(sign);
   return false;
+}
+
+// Whether asking for `requested` changes nothing: it is the fill shown now and no timed fill is on
+// its way elsewhere (one that is stops where it is).
+inline bool AsksForTheFillAtRest(float requested, float current, float target) {
+  return engine::Approximately(requested, current) && engine::Approximately(target, current);
 }
 
 // floor(fill x 100), read past float rounding: 0.29 is stored as 0.28999..., and a bar at 0.29

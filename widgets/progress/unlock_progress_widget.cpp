@@ -36,10 +36,7 @@ void UnlockProgressWidget::Awake() {
 
 void UnlockProgressWidget::SetFill(float fillAmount, bool instant) {
   const float current = FillAmount();
-  // The same fill again changes nothing, unless a timed fill is on its way elsewhere: then it stops
-  // the fill where it is (comparing with the fill alone would let it run on to the old target).
-  if (engine::Approximately(fillAmount, current) && engine::Approximately(_timedFillTargetAmount, current))
-    return;
+  if (detail::AsksForTheFillAtRest(fillAmount, current, _timedFillTargetAmount)) return;
   const float target = std::clamp(fillAmount, 0.0f, 1.0f);
   _timedFillTargetAmount = target;
   if (!useTimedFill || instant) {

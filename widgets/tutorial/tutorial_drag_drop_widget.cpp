@@ -14,12 +14,9 @@ using tween::Ease;
 
 void TutorialDragDropWidget::OnEnable() {
   if (!handImage || !tapImage) return;
+  ResetPose(true);
   engine::Transform& hand = TransformOf(*handImage);
   engine::Transform& tap = TransformOf(*tapImage);
-  hand.SetLocalPosition({0, 0, 0});
-  tap.SetLocalPosition({0, 0, 0});
-  hand.SetLocalScale(glm::vec3(1.0f));
-  tap.SetLocalScale(glm::vec3(1.0f));
   tutorial::SetAlpha(*handImage, 0.0f);
   tutorial::SetAlpha(*tapImage, 0.0f);
   // Asking for the target's rectangle lays it out first: a panel shown for the first time has not

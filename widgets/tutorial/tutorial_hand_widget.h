@@ -28,6 +28,9 @@ class TutorialHandWidget : public engine::Component {
   void LateUpdate() override;
   // The gesture's path in the debug view, for the hands that have one.
   virtual void DrawShape() {}
+  // The pose a loop starts from: hand and ring at scale 1, and at the origin when `atOrigin`.
+  // Their alphas are each hand's own.
+  void ResetPose(bool atOrigin);
 
   tween::Sequence _tutorialSequence;
 };

@@ -14,10 +14,9 @@ using tween::Ease;
 
 void TutorialHoldWidget::OnEnable() {
   if (!handImage || !tapImage) return;
+  ResetPose(false);
   engine::Transform& hand = TransformOf(*handImage);
   engine::Transform& tap = TransformOf(*tapImage);
-  hand.SetLocalScale(glm::vec3(1.0f));
-  tap.SetLocalScale(glm::vec3(1.0f));
   tutorial::SetAlpha(*tapImage, 0.0f);
 
   _tutorialSequence = tween::CreateSequence(*this);

@@ -15,12 +15,9 @@ using tween::Ease;
 
 void TutorialSliderWidget::OnEnable() {
   if (!handImage || !tapImage) return;
+  ResetPose(true);
   engine::Transform& hand = TransformOf(*handImage);
   engine::Transform& tap = TransformOf(*tapImage);
-  hand.SetLocalPosition({0, 0, 0});
-  tap.SetLocalPosition({0, 0, 0});
-  hand.SetLocalScale(glm::vec3(1.0f));
-  tap.SetLocalScale(glm::vec3(1.0f));
   tutorial::SetAlpha(*tapImage, 0.0f);
   const glm::vec2 half = Direction(slideAngle) * (slideDistance / 2.0f);
   const float z = hand.LocalPosition().z;

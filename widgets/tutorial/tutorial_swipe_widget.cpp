@@ -15,12 +15,9 @@ using tween::Ease;
 
 void TutorialSwipeWidget::OnEnable() {
   if (!handImage || !tapImage) return;
+  ResetPose(true);
   engine::Transform& hand = TransformOf(*handImage);
   engine::Transform& tap = TransformOf(*tapImage);
-  hand.SetLocalPosition({0, 0, 0});
-  tap.SetLocalPosition({0, 0, 0});
-  hand.SetLocalScale(glm::vec3(1.0f));
-  tap.SetLocalScale(glm::vec3(1.0f));
   tutorial::SetAlpha(*handImage, 0.0f);
   tutorial::SetAlpha(*tapImage, 0.0f);
   const glm::vec3 end{Direction(swipeAngle) * swipeDistance, hand.LocalPosition().z};

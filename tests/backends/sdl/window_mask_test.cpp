@@ -75,12 +75,7 @@ class WindowMask : public testing::WorldTest {
   }
 
   engine::Object& Element(engine::Object& parent, const char* name, glm::vec2 min, glm::vec2 max) {
-    engine::Object& o = World().CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(min, max);
-    rect.SetSizeDelta({0, 0});
-    rect.SetAnchoredPosition({0, 0});
-    return o;
+    return engine::CreateUiElement(World(), parent, name, min, max).GetObject();
   }
 
   SdlApp app;
