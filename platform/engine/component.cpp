@@ -13,6 +13,9 @@ bool Component::IsActiveAndEnabled() const {
   return _enabled && _object && _object->ActiveInHierarchy() && !_destroyPending;
 }
 
+void Component::Update() { GetWorld().LeaveHookLoop(*this, World::HookLoop::Update); }
+void Component::LateUpdate() { GetWorld().LeaveHookLoop(*this, World::HookLoop::LateUpdate); }
+
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;

@@ -45,8 +45,10 @@ class Component : public HandleTarget {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base Update and LateUpdate do nothing and take the component out of that hook's loop, so a
+  // type without them costs the frame nothing; an override never calls them.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}

@@ -33,6 +33,7 @@ Component& Object::AttachComponent(std::unique_ptr<Component> component, bool ru
   ref._object = this;
   ref._destroyPending = _destroyPending;
   _components.push_back(std::move(component));
+  ForgetLookups();
   _world->OnComponentAttached(ref, runHooks);
   return ref;
 }

@@ -2,6 +2,8 @@
 // A named scene object: layer, active flag, transform, and the components that give it behaviour.
 // Objects are made and destroyed through the World, which owns them; everything else holds Refs.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,12 @@
 namespace vowline::engine {
 
 class World;
+
+namespace detail {
+// One address per type, a key for the object's lookup memory without run-time type information.
+template <typename T>
+inline constexpr char kLookupKey = 0;
+}  // namespace detail
 
 class Object final : public HandleTarget {
  public:
@@ -51,12 +59,23 @@ class Object final : public HandleTarget {
   // Adds without running hooks; the caller (template instantiation) runs them once fields are set.
   Component& AttachComponent(std::unique_ptr<Component> component, bool runHooks);
 
+  // The first live component that is a T. The answer (a miss too) is remembered per type until the
+  // object's components change, so asking every frame costs a few compares, not a search.
   template <typename T>
   T* GetComponent() const {
-    for (const auto& c : _components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+    const void* key = &detail::kLookupKey<T>;
+    for (const LookupSlot& slot : _lookups) {
+      if (slot.key == key) return static_cast<T*>(slot.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : _components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+        found = t;
+        break;
+      }
+    }
+    Remember(key, found);
+    return found;
   }
   template <typename T>
   T* GetComponentInChildren(bool includeInactive = false) const;
@@ -78,6 +97,22 @@ class Object final : public HandleTarget {
   void OnParentChanged();
   void UpdateActiveInHierarchy();
 
+  // What GetComponent found for a few types, replaced round-robin. Cleared whenever a component is
+  // attached, removed or marked for destruction, which are the only changes that alter an answer.
+  struct LookupSlot {
+    const void* key = nullptr;
+    void* found = nullptr;
+  };
+  static constexpr std::size_t kLookupSlots = 4;
+  void Remember(const void* key, void* found) const {
+    _lookups[_nextLookup] = {key, found};
+    _nextLookup = static_cast<std::uint8_t>((_nextLookup + 1) % kLookupSlots);
+  }
+  void ForgetLookups() const {
+    _lookups = {};
+    _nextLookup = 0;
+  }
+
   World* _world;
   std::string _name;
   int _layer = 0;
@@ -88,6 +123,8 @@ class Object final : public HandleTarget {
   std::size_t _worldIndex = 0;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
+  mutable std::array<LookupSlot, kLookupSlots> _lookups{};
+  mutable std::uint8_t _nextLookup = 0;
 };
 
 template <typename T>

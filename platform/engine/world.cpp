@@ -129,21 +129,31 @@ void World::RunPendingStarts() {
       c->Start();
       if (!HandleTable::Resolve(h) || c->_destroyPending) continue;
       const UpdateEntry entry{c->ExecutionOrder(), c->_sequence, c};
-      auto at = std::upper_bound(_updateList.begin(), _updateList.end(), entry);
-      _updateList.insert(at, entry);
+      _updateList.insert(std::upper_bound(_updateList.begin(), _updateList.end(), entry), entry);
+      _lateUpdateList.insert(std::upper_bound(_lateUpdateList.begin(), _lateUpdateList.end(), entry), entry);
     }
     _pendingStartScratch.clear();
   }
 }
 
+bool World::ClearUpdateEntry(std::vector<UpdateEntry>& list, const Component& c) {
+  const UpdateEntry key{c.ExecutionOrder(), c._sequence, nullptr};
+  auto at = std::lower_bound(list.begin(), list.end(), key);
+  if (at == list.end() || at->component != &c) return false;
+  at->component = nullptr;
+  return true;
+}
+
 void World::RemoveFromUpdateList(Component& c) {
   if (!c._started) return;
-  const UpdateEntry key{c.ExecutionOrder(), c._sequence, nullptr};
-  auto at = std::lower_bound(_updateList.begin(), _updateList.end(), key);
-  if (at != _updateList.end() && at->component == &c) {
-    at->component = nullptr;
+  if (ClearUpdateEntry(_updateList, c)) _updateListNeedsCompaction = true;
+  if (ClearUpdateEntry(_lateUpdateList, c)) _updateListNeedsCompaction = true;
+}
+
+void World::LeaveHookLoop(Component& c, HookLoop loop) {
+  if (!c._started) return;
+  if (ClearUpdateEntry(loop == HookLoop::Update ? _updateList : _lateUpdateList, c))
     _updateListNeedsCompaction = true;
-  }
 }
 
 // ---- destruction ----
@@ -156,6 +166,7 @@ void World::Destroy(Object& object) {
     stack.pop_back();
     o->_destroyPending = true;
     for (const auto& c : o->_components) c->_destroyPending = true;
+    o->ForgetLookups();
     for (Transform* child : o->GetTransform().Children()) stack.push_back(&child->GetObject());
   }
   _pendingDestroyObjects.push_back(object.Handle());
@@ -164,6 +175,7 @@ void World::Destroy(Object& object) {
 void World::Destroy(Component& component) {
   if (component._destroyPending) return;
   component._destroyPending = true;
+  if (component._object) component._object->ForgetLookups();
   _pendingDestroyComponents.push_back(component.Handle());
 }
 
@@ -189,6 +201,7 @@ void World::DestroyObjectNow(Object& root) {
   for (HandleId h : components) {
     if (auto* c = static_cast<Component*>(HandleTable::Resolve(h))) {
       c->_destroyPending = true;
+      c->_object->ForgetLookups();
       DeactivateComponent(*c, true);
     }
   }
@@ -217,14 +230,17 @@ void World::DestroyComponentNow(Component& c) {
   if (!c._object) return;
   const HandleId h = c.Handle();
   c._destroyPending = true;
+  c._object->ForgetLookups();
   DeactivateComponent(c, true);
   if (HandleTable::Resolve(h) && c._awoken) c.OnDestroy();
   if (!HandleTable::Resolve(h)) return;
   StopRoutinesOf(c);
   RemoveFromUpdateList(c);
-  auto& list = c._object->_components;
+  Object& object = *c._object;
+  auto& list = object._components;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  object.ForgetLookups();
 }
 
 void World::FlushDestroys() {
@@ -283,13 +299,13 @@ void World::Step(double realDelta) {
   RunPhase(FramePhase::Physics);
   for (std::size_t i = 0; i < _updateList.size(); ++i) {
     Component* c = _updateList[i].component;
-    if (c && c->IsActiveAndEnabled()) c->Update();
+    if (c && Runs(*c)) c->Update();
   }
   ResumeRoutines(false);
   RunPhase(FramePhase::Tweens);
-  for (std::size_t i = 0; i < _updateList.size(); ++i) {
-    Component* c = _updateList[i].component;
-    if (c && c->IsActiveAndEnabled()) c->LateUpdate();
+  for (std::size_t i = 0; i < _lateUpdateList.size(); ++i) {
+    Component* c = _lateUpdateList[i].component;
+    if (c && Runs(*c)) c->LateUpdate();
   }
   RunPhase(FramePhase::Render);
   ResumeRoutines(true);
@@ -298,6 +314,7 @@ void World::Step(double realDelta) {
   CompactObjects();
   if (_updateListNeedsCompaction) {
     std::erase_if(_updateList, [](const UpdateEntry& e) { return e.component == nullptr; });
+    std::erase_if(_lateUpdateList, [](const UpdateEntry& e) { return e.component == nullptr; });
     _updateListNeedsCompaction = false;
   }
   Preferences::CommitFrame();

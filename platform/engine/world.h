@@ -153,6 +153,16 @@ class World {
     bool removed;
   };
 
+  enum class HookLoop { Update, LateUpdate };
+  // Takes the component out of one hook's loop for good (its type has no such hook).
+  void LeaveHookLoop(Component& component, HookLoop loop);
+  // Empties the component's entry in one hook list (compacted at the end of the frame); false when
+  // it has none there.
+  static bool ClearUpdateEntry(std::vector<UpdateEntry>& list, const Component& c);
+  static bool Runs(const Component& c) {
+    return c._enabled && !c._destroyPending && c._object && c._object->_activeInHierarchy;
+  }
+
   void RegisterObject(std::unique_ptr<Object> object);
   Component* InstantiateCopyOf(const Component& original, Object* parent);
   void OnComponentAttached(Component& component, bool runHooks);
@@ -181,7 +191,10 @@ class World {
   bool _objectsNeedCompaction = false;
   bool _applicationPaused = false;
   bool _applicationFocused = true;
-  std::vector<UpdateEntry> _updateList;  // sorted by (order, sequence)
+  // The started components of each hook, sorted by (order, sequence); a component leaves them when
+  // removed, or when its type turns out to have no such hook.
+  std::vector<UpdateEntry> _updateList;
+  std::vector<UpdateEntry> _lateUpdateList;
   bool _updateListNeedsCompaction = false;
   std::vector<HandleId> _pendingStarts;
   std::vector<HandleId> _pendingStartScratch;
