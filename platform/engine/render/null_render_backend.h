@@ -11,6 +11,10 @@ namespace vowline::engine {
 
 class NullRenderBackend final : public RenderBackend {
  public:
+  // `readsInstances` false: the frames it is given carry no instance data (see ReadsInstances), which
+  // is all a run that only needs the counts wants.
+  explicit NullRenderBackend(bool readsInstances = true) : _readsInstances(readsInstances) {}
+
   bool Init() override { return true; }
   void Shutdown() override {}
   void BeginFrame(int width, int height) override;
@@ -19,6 +23,7 @@ class NullRenderBackend final : public RenderBackend {
   void EndFrame() override { ++_framesEnded; }
   bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
   const RenderStats& Stats() const override { return _stats; }
+  bool ReadsInstances() const override { return _readsInstances; }
 
   int Width() const { return _width; }
   int Height() const { return _height; }
@@ -27,6 +32,7 @@ class NullRenderBackend final : public RenderBackend {
 
  private:
   RenderStats _stats;
+  bool _readsInstances;
   int _width = 0;
   int _height = 0;
   std::int64_t _framesBegun = 0;

@@ -44,6 +44,11 @@ class RenderBackend {
 
   // The current frame's counts so far; after EndFrame, the whole frame's.
   virtual const RenderStats& Stats() const = 0;
+
+  // Whether DrawScene reads the frames' instances (matrices, colours, texture rects). A backend that
+  // only counts says no, and the render scene then leaves RenderFrame::instances and
+  // shadowInstances empty; the batches, their instance counts and so the stats stay the same.
+  virtual bool ReadsInstances() const { return true; }
 };
 
 // The counting rules above, shared by every backend.

@@ -33,11 +33,13 @@ std::uint32_t FarFirst(float depth) {
 
 }  // namespace
 
-void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation) {
+void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation,
+                            bool keepInstances) {
   _cameraPosition = cameraPosition;
   _cameraRotation = cameraRotation;
+  _keepInstances = keepInstances;
   _items.clear();
-  _instances.clear();
+  if (keepInstances) _instances.clear();
   _inView = _inShadow = false;
 }
 
@@ -48,8 +50,8 @@ void RenderCollector::BeginRenderer(bool inView, bool inShadow, float depth) {
 }
 
 std::span<RenderInstance> RenderCollector::Add(const DrawRequest& request, std::uint32_t count) {
-  const std::size_t first = _instances.size();
-  _instances.resize(first + count);
+  const std::size_t first = _keepInstances ? _instances.size() : 0;
+  if (_instances.size() < first + count) _instances.resize(first + count);
   const std::span<RenderInstance> room(_instances.data() + first, count);
   if (!request.mesh || !*request.mesh || request.indexCount == 0 || count == 0) return room;
   const Material* material = request.material ? request.material : Material::Default().get();
@@ -117,7 +119,7 @@ void RenderCollector::Emit(std::vector<RenderBatch>& batches, std::vector<Render
       b.firstInstance = static_cast<std::uint32_t>(instances.size());
       b.instanceCount = item.instanceCount;
     }
-    instances.insert(instances.end(), from, from + item.instanceCount);
+    if (_keepInstances) instances.insert(instances.end(), from, from + item.instanceCount);
     last = &item;
   }
 }

@@ -40,7 +40,9 @@ class RenderCollector {
   const glm::quat& CameraRotation() const { return _cameraRotation; }
 
   // ---- for the render scene ----
-  void Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation);
+  // `keepInstances` false: what renderers write into Add's room is dropped and the frame's instance
+  // lists stay empty (a backend that only counts); batches come out the same.
+  void Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation, bool keepInstances = true);
   // The renderer about to add draws: whether the camera sees it, whether it may cast into the
   // shadow map, and its depth in front of the camera (transparent draws sort by it).
   void BeginRenderer(bool inView, bool inShadow, float depth);
@@ -81,11 +83,12 @@ class RenderCollector {
 
   glm::vec3 _cameraPosition{0.0f};
   glm::quat _cameraRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool _keepInstances = true;
   bool _inView = false;
   bool _inShadow = false;
   float _depth = 0.0f;
   std::vector<Item> _items;
-  std::vector<RenderInstance> _instances;
+  std::vector<RenderInstance> _instances;  // while instances are dropped: room for the largest Add
   std::vector<SortEntry> _order;
 };
 
