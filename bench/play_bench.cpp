@@ -1,5 +1,7 @@
 // One frame of a level being played, both characters present and the first runner steering, against
-// a baseline frame of the same scene waiting in the menu. Allocations per frame during play must be 0.
+// a baseline frame of the same scene waiting in the menu, and against the frame of an empty world with
+// the same services (render scene on the null backend, interface, tweens): what the headless frame
+// costs above the loop itself. Allocations per frame during play must be 0.
 
 #include <cmath>
 #include <memory>
@@ -55,6 +57,20 @@ struct PlayScene {
     for (int i = 0; i < 120; ++i) Frame(0.0f);  // past the start-up of the run
   }
 };
+
+void BM_Baseline_EmptyWorldFrame(benchmark::State& state) {
+  std::unique_ptr<engine::PreferenceStore> preferences = engine::PreferenceStore::InMemory();
+  engine::Preferences::Install(preferences.get());
+  {
+    vowline::options::OptionsPanel panel;
+    engine::World world;
+    vowline::app::WorldServices services{world, panel};
+    for (int i = 0; i < 60; ++i) world.Step(1.0 / 60.0);
+    for (auto _ : state) world.Step(1.0 / 60.0);
+  }
+  engine::Preferences::Install(nullptr);
+}
+BENCHMARK(BM_Baseline_EmptyWorldFrame)->Name("Play/baseline:empty_world_frame");
 
 void BM_Baseline_MenuFrame(benchmark::State& state) {
   PlayScene scene;
