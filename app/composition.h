@@ -55,7 +55,7 @@ class WorldServices {
   const engine::NullRenderBackend& HeadlessBackend() const { return _nullBackend; }
 
  private:
-  engine::NullRenderBackend _nullBackend{false};  // counts only: the frames carry no instance data
+  engine::NullRenderBackend _nullBackend{true};  // counts only: frames and lists come without geometry
   std::unique_ptr<engine::RenderScene> _render;
   std::unique_ptr<engine::UiRenderer> _ui;
   std::unique_ptr<tween::TweenRunner> _tweens;

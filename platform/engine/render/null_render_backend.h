@@ -11,9 +11,9 @@ namespace vowline::engine {
 
 class NullRenderBackend final : public RenderBackend {
  public:
-  // `readsInstances` false: the frames it is given carry no instance data (see ReadsInstances), which
-  // is all a run that only needs the counts wants.
-  explicit NullRenderBackend(bool readsInstances = true) : _readsInstances(readsInstances) {}
+  // `countsOnly`: it is handed frames and interface lists without their geometry (CountsOnly), all a
+  // run that needs only the counts wants. Off, it gets everything a GPU backend would (tests read it).
+  explicit NullRenderBackend(bool countsOnly = false) : _countsOnly(countsOnly) {}
 
   bool Init() override { return true; }
   void Shutdown() override {}
@@ -23,7 +23,7 @@ class NullRenderBackend final : public RenderBackend {
   void EndFrame() override { ++_framesEnded; }
   bool ReadPixels(std::vector<std::uint8_t>&, int&, int&) override { return false; }
   const RenderStats& Stats() const override { return _stats; }
-  bool ReadsInstances() const override { return _readsInstances; }
+  bool CountsOnly() const override { return _countsOnly; }
 
   int Width() const { return _width; }
   int Height() const { return _height; }
@@ -32,7 +32,7 @@ class NullRenderBackend final : public RenderBackend {
 
  private:
   RenderStats _stats;
-  bool _readsInstances;
+  bool _countsOnly;
   int _width = 0;
   int _height = 0;
   std::int64_t _framesBegun = 0;

@@ -45,10 +45,12 @@ class RenderBackend {
   // The current frame's counts so far; after EndFrame, the whole frame's.
   virtual const RenderStats& Stats() const = 0;
 
-  // Whether DrawScene reads the frames' instances (matrices, colours, texture rects). A backend that
-  // only counts says no, and the render scene then leaves RenderFrame::instances and
-  // shadowInstances empty; the batches, their instance counts and so the stats stay the same.
-  virtual bool ReadsInstances() const { return true; }
+  // True for a backend that only counts (the null backend of a headless run): it reads no scene
+  // instances (matrices, colours, texture rects) and no interface vertices or indices. The render
+  // scene then leaves RenderFrame::instances and shadowInstances empty and the interface renderer
+  // leaves its list's vertices and indices empty; batches, commands, their instance and index counts,
+  // and so the stats, stay the same.
+  virtual bool CountsOnly() const { return false; }
 };
 
 // The counting rules above, shared by every backend.

@@ -168,7 +168,7 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
   shadowedView.planes[5] = glm::vec4(-eyeForward, glm::dot(eyeForward, eyePosition) + shadowDistance);
   const glm::vec3 halfReach = shadowReach * 0.5f;
   const glm::vec3 reachExtents = glm::abs(halfReach);
-  _collector.Reset(eyePosition, eyeRotation, !_backend || _backend->ReadsInstances());
+  _collector.Reset(eyePosition, eyeRotation, !_backend || !_backend->CountsOnly());
   for (const Renderer* r : _renderers) {
     const Bounds bounds = r->GetBounds();
     const bool inView = view.Intersects(bounds);

@@ -7,6 +7,7 @@ namespace vowline::engine {
 
 bool CanvasGroup::AllowsInteraction(const Object& object) {
   for (const Object* o = &object; o; o = o->Parent()) {
+    if (!o->GetComponent<CanvasGroup>()) continue;  // the usual case, answered from the object's memory
     for (const auto& c : o->Components()) {
       const auto* group = dynamic_cast<const CanvasGroup*>(c.get());
       if (!group || !group->IsActiveAndEnabled()) continue;

@@ -44,6 +44,9 @@ UiRenderer::~UiRenderer() {
 
 const UiDrawList& UiRenderer::Build() {
   _list.Clear();
+  _indexEnd = 0;
+  const RenderScene* scene = _submit ? nullptr : _world.GetService<RenderScene>();
+  _countsOnly = scene && scene->Backend() && scene->Backend()->CountsOnly();
   CanvasRegistry* service = _world.GetService<CanvasRegistry>();
   if (!service) return _list;
   const std::shared_ptr<CanvasRegistry> registry = service->shared_from_this();
@@ -72,24 +75,29 @@ void UiRenderer::Append(Graphic& graphic, const UiFrame& frame, const UiWalkStat
   const bool plain = k == Color::White();
   const std::uint32_t base = static_cast<std::uint32_t>(_list.vertices.size());
   const glm::mat4& m = frame.toScreen;
-  for (const UiVertex& v : mesh.vertices) {
-    const glm::vec2 p(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
-                      m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
-    _list.vertices.push_back({p, v.uv, plain ? v.color : Multiply(v.color, k)});
+  if (!_countsOnly) {
+    for (const UiVertex& v : mesh.vertices) {
+      const glm::vec2 p(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
+                        m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
+      _list.vertices.push_back({p, v.uv, plain ? v.color : Multiply(v.color, k)});
+    }
   }
   for (const UiMesh::Part& part : mesh.Parts()) {
     if (part.indexCount == 0) continue;
-    const auto offset = static_cast<std::uint32_t>(_list.indices.size());
+    const std::uint32_t offset = _indexEnd;
     UiDrawCommand* command = _list.commands.empty() ? nullptr : &_list.commands.back();
     if (!command || command->texture != part.texture || !(command->stencil == stencil) ||
         command->indexOffset + command->indexCount != offset) {
       _list.commands.push_back({part.texture, offset, 0, UiDrawCommand{}.clip, stencil});
       command = &_list.commands.back();
     }
-    for (std::uint32_t i = part.indexOffset; i < part.indexOffset + part.indexCount; ++i) {
-      _list.indices.push_back(base + mesh.indices[i]);
+    if (!_countsOnly) {
+      for (std::uint32_t i = part.indexOffset; i < part.indexOffset + part.indexCount; ++i) {
+        _list.indices.push_back(base + mesh.indices[i]);
+      }
     }
     command->indexCount += part.indexCount;
+    _indexEnd += part.indexCount;
   }
 }
 

@@ -10,7 +10,8 @@
 // The composition root owns it (one per world, destroyed before the world); while it lives it is the
 // world's UiRenderer service. Right after it is built the list goes to the submit function when one
 // is set, else to the world's RenderScene (SubmitUi), which draws it over the scene; DrawList()
-// reads it any time after.
+// reads it any time after. Sent to a render scene whose backend only counts (CountsOnly), the list
+// has its commands alone: vertices and indices are left out, index offsets and counts kept.
 
 #include <functional>
 
@@ -41,6 +42,8 @@ class UiRenderer {
 
   World& _world;
   UiDrawList _list;
+  bool _countsOnly = false;
+  std::uint32_t _indexEnd = 0;  // indices in the list, written or (counting only) not
   World::HookToken _hook = 0;
   std::function<void(const UiDrawList&)> _submit;
 };

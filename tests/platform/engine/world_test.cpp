@@ -172,6 +172,86 @@ TEST_F(WorldLifecycle, FindByTypeIncludesInactiveOnlyWhenAsked) {
   EXPECT_EQ(off.GetComponentInChildren<Recorder>(), nullptr);
 }
 
+// A type with only one of the two per-frame hooks, to show each loop keeps what it needs.
+class UpdateOnly : public Component {
+ public:
+  explicit UpdateOnly(Journal* journal) : _journal(journal) {}
+
+ protected:
+  void Update() override { _journal->push_back("u.Update"); }
+
+ private:
+  Journal* _journal;
+};
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(Journal* journal) : _journal(journal) {}
+
+ protected:
+  void LateUpdate() override { _journal->push_back("l.LateUpdate"); }
+
+ private:
+  Journal* _journal;
+};
+class Plain : public Component {};
+class Base : public Component {};
+class Derived : public Base {};
+
+TEST_F(WorldLifecycle, ComponentsWithOneOrNoPerFrameHookStillGetTheirsInOrderEveryFrame) {
+  Object& o = World().CreateObject("o");
+  o.AddComponent<Plain>();
+  o.AddComponent<LateOnly>(&journal);
+  Add("b");
+  auto& u = o.AddComponent<UpdateOnly>(&journal);
+  Step();
+  journal.clear();
+  Step(2);
+  const Journal frame{"b.Update", "u.Update", "l.LateUpdate", "b.LateUpdate"};
+  Journal twice = frame;
+  twice.insert(twice.end(), frame.begin(), frame.end());
+  EXPECT_EQ(journal, twice);
+  // Disabled and enabled again, it is still in its loop.
+  u.SetEnabled(false);
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, (Journal{"b.Update", "l.LateUpdate", "b.LateUpdate"}));
+  u.SetEnabled(true);
+  journal.clear();
+  Step();
+  EXPECT_EQ(journal, frame);
+}
+
+TEST_F(WorldLifecycle, GetComponentFollowsTheObjectsComponentsAsTheyChange) {
+  Object& o = World().CreateObject("o");
+  EXPECT_EQ(o.GetComponent<Base>(), nullptr);  // a miss, asked again after the change below
+  auto& derived = o.AddComponent<Derived>();
+  EXPECT_EQ(o.GetComponent<Base>(), &derived);
+  EXPECT_EQ(o.GetComponent<Derived>(), &derived);
+  EXPECT_EQ(o.GetComponent<Component>(), &derived);
+  // More types than the object remembers at once: every answer stays right.
+  auto& plain = o.AddComponent<Plain>();
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(o.GetComponent<Plain>(), &plain);
+    EXPECT_EQ(o.GetComponent<UpdateOnly>(), nullptr);
+    EXPECT_EQ(o.GetComponent<LateOnly>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Base>(), &derived);
+  }
+  // A deferred destroy hides the component at once; the next one of the type is found instead.
+  auto& second = o.AddComponent<Derived>();
+  EXPECT_EQ(o.GetComponent<Base>(), &derived);
+  World().Destroy(derived);
+  EXPECT_EQ(o.GetComponent<Base>(), &second);
+  Step();
+  EXPECT_EQ(o.GetComponent<Base>(), &second);
+  World().DestroyImmediate(second);
+  EXPECT_EQ(o.GetComponent<Base>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Component>(), &plain);
+  // Destroying the object hides all of them before the frame ends.
+  World().Destroy(o);
+  EXPECT_EQ(o.GetComponent<Plain>(), nullptr);
+}
+
 TEST_F(WorldLifecycle, ApplicationMessagesReachActiveComponentsInExecutionOrder) {
   Add("late", 5);
   Add("early", -5);

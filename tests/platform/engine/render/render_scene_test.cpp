@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/application.h"
@@ -377,6 +378,39 @@ TEST_F(RenderSceneFramePass, DebugLinesComeFromTheSourceOnlyWhileShownWithACamer
   Step();
   EXPECT_EQ(asked, 6);
   EXPECT_TRUE(scene->Frame().lines.empty());
+}
+
+// A backend that only counts is given the same batches (so the same draw calls and triangles) with
+// no instance data: opaque, transparent, split and shadow batches alike.
+TEST_F(RenderSceneFramePass, ABackendThatOnlyCountsGetsTheSameBatchesWithoutInstances) {
+  auto glass = std::make_shared<Material>(ShaderKind::Transparent, "Glass");
+  Props(30, {red, blue, glass});
+  Prop({0, 0, 20}, red, Primitives::Sphere());
+  Prop({30, 0, 5}, blue);  // out of view, maybe casting
+  const auto batches = [&](const std::vector<RenderBatch>& list) {
+    std::vector<std::array<std::uint32_t, 4>> out;
+    for (const RenderBatch& b : list)
+      out.push_back({b.indexStart, b.indexCount, b.instanceCount, static_cast<std::uint32_t>(b.queue)});
+    return out;
+  };
+  Step();
+  const auto drawn = batches(scene->Frame().batches);
+  const auto shadow = batches(scene->Frame().shadowBatches);
+  const RenderStats drawnStats = backend.Stats();
+  ASSERT_GT(drawn.size(), 3u);
+  ASSERT_FALSE(shadow.empty());
+
+  NullRenderBackend counting(true);
+  scene->SetBackend(&counting);
+  Step();
+  EXPECT_EQ(batches(scene->Frame().batches), drawn);
+  EXPECT_EQ(batches(scene->Frame().shadowBatches), shadow);
+  EXPECT_EQ(counting.Stats(), drawnStats);
+  EXPECT_TRUE(scene->Frame().instances.empty());
+  EXPECT_TRUE(scene->Frame().shadowInstances.empty());
+  scene->SetBackend(&backend);
+  Step();
+  EXPECT_EQ(scene->Frame().instances.size(), 31u);
 }
 
 TEST_F(RenderSceneFramePass, AnOpenFrameEndsWhenTheNextOneStarts) {

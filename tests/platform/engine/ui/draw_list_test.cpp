@@ -7,6 +7,8 @@
 
 #include "platform/engine/alloc_stats.h"
 #include "platform/engine/engine_types.h"
+#include "platform/engine/render/null_render_backend.h"
+#include "platform/engine/render/render_scene.h"
 #include "platform/engine/render/texture.h"
 #include "platform/engine/template.h"
 #include "platform/engine/ui/button.h"
@@ -136,6 +138,43 @@ TEST_F(DrawListTest, CanvasesAreDrawnBySortOrderAndTheListGoesToTheSubmitter) {
   Step();
   EXPECT_EQ(QuadAt(0).width, 10.0f);
   EXPECT_EQ(submitted, 2);
+}
+
+// A backend that only counts gets the same commands, offsets and counts, without the geometry.
+TEST_F(DrawListTest, ABackendThatOnlyCountsGetsTheCommandsWithoutVerticesOrIndices) {
+  NullRenderBackend full;
+  NullRenderBackend counting(true);
+  RenderScene scene(World(), &full);
+  Image& plain = MakeImage(canvas.GetObject(), "Plain", {100, 100}, {0, 0});
+  Image& textured = MakeImage(canvas.GetObject(), "Textured", {100, 100}, {0, 200});
+  textured.sprite = Texture::Solid(4, 4, 0xff00ff00u);
+  Image& again = MakeImage(canvas.GetObject(), "Again", {50, 50}, {0, -200});
+  again.type = ImageType::Sliced;
+  again.border = {1, 1, 1, 1};
+  again.sprite = textured.sprite;
+  MakeRect(canvas.GetObject(), "Label", {400, 80}, {0, 400}).GetObject().AddComponent<Text>().text = "Go";
+  (void)plain;
+  const auto commands = [&] {
+    std::vector<std::array<std::uint64_t, 3>> out;
+    for (const UiDrawCommand& c : ui.DrawList().commands)
+      out.push_back({reinterpret_cast<std::uintptr_t>(c.texture), c.indexOffset, c.indexCount});
+    return out;
+  };
+  Step();
+  const auto drawn = commands();
+  const RenderStats drawnStats = full.Stats();
+  ASSERT_GT(drawn.size(), 2u);
+  ASSERT_FALSE(ui.DrawList().indices.empty());
+
+  scene.SetBackend(&counting);
+  Step();
+  EXPECT_EQ(commands(), drawn);
+  EXPECT_EQ(counting.Stats(), drawnStats);
+  EXPECT_TRUE(ui.DrawList().vertices.empty());
+  EXPECT_TRUE(ui.DrawList().indices.empty());
+  scene.SetBackend(&full);
+  Step();
+  EXPECT_EQ(ui.DrawList().indices.size(), static_cast<std::size_t>(drawn.back()[1] + drawn.back()[2]));
 }
 
 // A whole screen (images, a filled bar, texts, buttons, a group, a held touch) redrawn every frame,
