@@ -383,6 +383,7 @@ TEST_F(RenderSceneFramePass, DebugLinesComeFromTheSourceOnlyWhileShownWithACamer
 // A backend that only counts is given the same batches (so the same draw calls and triangles) with
 // no instance data: opaque, transparent, split and shadow batches alike.
 TEST_F(RenderSceneFramePass, ABackendThatOnlyCountsGetsTheSameBatchesWithoutInstances) {
+  scene->SetBackend(&backend);
   auto glass = std::make_shared<Material>(ShaderKind::Transparent, "Glass");
   Props(30, {red, blue, glass});
   Prop({0, 0, 20}, red, Primitives::Sphere());
@@ -397,7 +398,7 @@ TEST_F(RenderSceneFramePass, ABackendThatOnlyCountsGetsTheSameBatchesWithoutInst
   const auto drawn = batches(scene->Frame().batches);
   const auto shadow = batches(scene->Frame().shadowBatches);
   const RenderStats drawnStats = backend.Stats();
-  ASSERT_GT(drawn.size(), 3u);
+  ASSERT_EQ(drawn.size(), 3u);  // the boxes of both colours, the sphere, the glass
   ASSERT_FALSE(shadow.empty());
 
   NullRenderBackend counting(true);
