@@ -35,8 +35,18 @@ Cache& TheCache() {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size >= 0) {
+    // One read into a string of the file's size, rather than a stream's copies as it grows.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (in.read(text.data(), size) && in.gcount() == size && in.peek() == std::ifstream::traits_type::eof())
+      return text;
+    in.clear();
+  }
+  in.seekg(0);
   std::ostringstream out;
   out << in.rdbuf();
   return std::move(out).str();
@@ -134,6 +144,11 @@ std::optional<std::pair<std::filesystem::path, std::string>> Resources::ReadReso
     return std::nullopt;
   }
   return std::make_pair(*file, std::move(*text));
+}
+
+std::optional<std::string> Resources::ReadResourceQuietly(std::string_view name) {
+  const auto* file = Found(name);
+  return file ? ReadFile(*file) : std::nullopt;
 }
 
 std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
