@@ -141,6 +141,7 @@ class MeshTextReader {
       }
       return true;
     }
+    if (FastDecimal(token, out)) return true;
     double d = 0.0;
     const auto result = std::from_chars(first, last, d);
     if (result.ec != std::errc() || result.ptr != last || !std::isfinite(d) ||
@@ -151,12 +152,40 @@ class MeshTextReader {
     return true;
   }
 
+  // A plain decimal ("-12.375") of at most 15 digits, whose digits and power of ten are both exact
+  // doubles: their quotient is then the correctly rounded value, the one a full conversion gives.
+  static bool FastDecimal(std::string_view token, float& out) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15};
+    std::size_t i = token.front() == '-' ? 1 : 0;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1;
+    for (; i < token.size(); ++i) {
+      const char c = token[i];
+      if (c == '.') {
+        fraction = 0;
+        continue;
+      }
+      if (c < '0' || c > '9' || ++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (fraction >= 0) ++fraction;
+    }
+    if (fraction < 0) return false;
+    const double value = static_cast<double>(digits) / kPowers[fraction];
+    out = static_cast<float>(token.front() == '-' ? -value : value);
+    return true;
+  }
+
   bool ReadUnsigned(std::uint32_t& out) {
     std::string_view token;
     bool integer = false;
-    if (!NumberToken(token, integer) || !integer || token.front() == '-') return false;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), out);
-    return result.ec == std::errc();
+    if (!NumberToken(token, integer) || !integer || token.front() == '-' || token.size() > 10) return false;
+    std::uint64_t value = 0;
+    for (const char c : token) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    if (value > std::numeric_limits<std::uint32_t>::max()) return false;
+    out = static_cast<std::uint32_t>(value);
+    return true;
   }
 
   // "[" item ("," item)* "]" or "[]".

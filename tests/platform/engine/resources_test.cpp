@@ -219,6 +219,8 @@ TEST(ParseJsonTest, GivesTheTreeOfTheGeneralParser) {
 TEST_F(ResourcesTest, MeshFilesReadAsTheirGeneralForm) {
   const char* const texts[] = {
       R"({"positions": [[0, 0.5, -1], [1e-3, 2, 3], [16777217, -0, 0.1]], "indices": [0, 1, 2]})",
+      R"({"uvs": [[0.333333333333333, -0.0], [12345678.9012345, 0.1234567890123456789],
+          [-7.000000000000001, 3.4028235e38]]})",
       R"({"subMeshes": [{"indexCount": 3, "indexStart": 0}, {}], "indices": [2, 1, 0],
           "uvs": [[0, 1], [0.25, 0.75], [1, 0]], "normals": [[0, 1, 0], [0, 1, 0], [0, 0, 1]],
           "colors": ["#FF8000", [0, 0.5, 1], [1, 1, 1, 0.25]],
