@@ -32,12 +32,24 @@ class MeshTextReader {
       seen |= bit;
       bool ok = false;
       switch (bit) {
-        case 1: ok = ReadVectors<3>(out.positions); break;
-        case 2: ok = ReadVectors<3>(out.normals); break;
-        case 4: ok = ReadVectors<2>(out.uvs); break;
-        case 8: ok = ReadColors(out.colors); break;
-        case 16: ok = ReadIndices(out.indices); break;
-        default: ok = ReadSubMeshes(out.subMeshes); break;
+        case 1:
+          ok = ReadVectors<3>(out.positions);
+          break;
+        case 2:
+          ok = ReadVectors<3>(out.normals);
+          break;
+        case 4:
+          ok = ReadVectors<2>(out.uvs);
+          break;
+        case 8:
+          ok = ReadColors(out.colors);
+          break;
+        case 16:
+          ok = ReadIndices(out.indices);
+          break;
+        default:
+          ok = ReadSubMeshes(out.subMeshes);
+          break;
       }
       if (!ok) return false;
       const char next = Peek();
@@ -155,8 +167,8 @@ class MeshTextReader {
   // A plain decimal ("-12.375") of at most 15 digits, whose digits and power of ten are both exact
   // doubles: their quotient is then the correctly rounded value, the one a full conversion gives.
   static bool FastDecimal(std::string_view token, float& out) {
-    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15};
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t i = token.front() == '-' ? 1 : 0;
     std::uint64_t digits = 0;
     int count = 0;

@@ -89,8 +89,10 @@ class PlainJsonReader {
     SkipSpace();
     if (_p == _end) return false;
     switch (*_p) {
-      case '{': return Object(out, depth + 1);
-      case '[': return Array(out, depth + 1);
+      case '{':
+        return Object(out, depth + 1);
+      case '[':
+        return Array(out, depth + 1);
       case '"': {
         std::string text;
         if (!String(text)) return false;
@@ -106,7 +108,8 @@ class PlainJsonReader {
       case 'n':
         out = nullptr;
         return Literal("null");
-      default: return Number(out);
+      default:
+        return Number(out);
     }
   }
 
@@ -176,15 +179,32 @@ class PlainJsonReader {
       }
       if (++_p == _end) return false;
       switch (*_p++) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
-        default: return false;
+        case '"':
+          out.push_back('"');
+          break;
+        case '\\':
+          out.push_back('\\');
+          break;
+        case '/':
+          out.push_back('/');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        default:
+          return false;
       }
     }
     if (_p == _end) return false;
@@ -400,7 +420,8 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view name) {
   // The template keeps its own document: parsed for it alone unless the same file is loaded as plain
   // JSON too, rather than parsed into the cache and copied.
   std::shared_ptr<const Template> asset;
-  if (auto json = std::static_pointer_cast<const Json>(Cached({std::type_index(typeid(Json)), std::string(name)}))) {
+  if (auto json =
+          std::static_pointer_cast<const Json>(Cached({std::type_index(typeid(Json)), std::string(name)}))) {
     asset = std::make_shared<const Template>(std::string(name), *json);
   } else {
     auto read = ReadResource(name);

@@ -174,11 +174,13 @@ TEST_F(ResourcesTest, InvalidJsonNamesTheFileAndPosition) {
 
 // The same tree, node for node, down to the kind of each number.
 ::testing::AssertionResult SameTree(const Json& a, const Json& b) {
-  if (a.type() != b.type()) return ::testing::AssertionFailure() << a.dump() << " is not the kind of " << b.dump();
+  if (a.type() != b.type())
+    return ::testing::AssertionFailure() << a.dump() << " is not the kind of " << b.dump();
   if (a.is_object()) {
     if (a.size() != b.size()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
     for (auto it = a.begin(); it != a.end(); ++it) {
-      if (!b.contains(it.key())) return ::testing::AssertionFailure() << "no " << it.key() << " in " << b.dump();
+      if (!b.contains(it.key()))
+        return ::testing::AssertionFailure() << "no " << it.key() << " in " << b.dump();
       if (auto same = SameTree(it.value(), b.at(it.key())); !same) return same;
     }
     return ::testing::AssertionSuccess();
@@ -192,7 +194,8 @@ TEST_F(ResourcesTest, InvalidJsonNamesTheFileAndPosition) {
   }
   if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
     return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
-  return a == b ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+  return a == b ? ::testing::AssertionSuccess()
+                : ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
 }
 
 TEST(ParseJsonTest, GivesTheTreeOfTheGeneralParser) {
