@@ -325,9 +325,9 @@ int main(int argc, char** argv) {
       nlohmann::json extra = nlohmann::json::object();
       const bool built = vowline::game::BuildAllLevels(world, extra);
       if (!built) exitCode = 1;
+      extra["peak_rss_mb"] = vowline::app::PeakResidentMegabytes();
       if (!options.reportFile.empty() &&
-          !WriteReport(options.reportFile, {}, seed, services.HeadlessBackend().Stats(),
-                       {{"levels_built", extra.value("levels_built", nlohmann::json::array())}})) {
+          !WriteReport(options.reportFile, {}, seed, services.HeadlessBackend().Stats(), std::move(extra))) {
         exitCode = 1;
       }
     } else {

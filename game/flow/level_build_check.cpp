@@ -1,5 +1,6 @@
 #include "game/flow/level_build_check.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -52,11 +53,15 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
     engine::Log::Error(std::string("Build levels: no level manager in the scene and none from ") +
                        kLevelSystemTemplate);
     reportOut["levels_built"] = levels;
+    reportOut["first_level_build_ms"] = nullptr;
+    reportOut["level_build_ms_max"] = 0.0;
     return false;
   }
   const int savedIndex = manager->currentLevelIndex;
   bool ok = !manager->levelData.empty();
   BuiltLevel previous;
+  double firstMs = -1.0;
+  double maxMs = 0.0;
   if (!ok) engine::Log::Error("Build levels: the level list is empty");
 
   for (std::size_t i = 0; i < manager->levelData.size(); ++i) {
@@ -85,7 +90,10 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
       row["man_pieces"] = level->manStages.size();
       row["girl_pieces"] = level->girlStages.size();
       row["wedding_pieces"] = level->weddingStages.size();
-      row["build_ms"] = std::chrono::duration<double, std::milli>(end - start).count();
+      const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+      row["build_ms"] = ms;
+      if (firstMs < 0.0) firstMs = ms;
+      maxMs = std::max(maxMs, ms);
     } else {
       ok = false;
     }
@@ -96,6 +104,8 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
   DestroyNow(world, previous);
   manager->currentLevelIndex = savedIndex;
   reportOut["levels_built"] = std::move(levels);
+  reportOut["first_level_build_ms"] = firstMs >= 0.0 ? nlohmann::json(firstMs) : nlohmann::json();
+  reportOut["level_build_ms_max"] = maxMs;
   return ok;
 }
 

@@ -15,7 +15,9 @@ namespace vowline::game {
 
 inline constexpr const char* kLevelSystemTemplate = "Templates/LevelSystem";
 
-// Fills reportOut["levels_built"]; true when every level was built.
+// Fills reportOut["levels_built"], and with the builds that succeeded "first_level_build_ms" (null
+// when none did) and "level_build_ms_max" (0 then), as a run's report has them; true when every
+// level was built.
 bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut);
 
 }  // namespace vowline::game

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,22 @@ constexpr std::size_t EnumCount() {
 }
 
 // Where a value is being read: enough to resolve references and to say where a problem is.
+// What codecs made of values of a document that is read again and again (every copy of a template
+// reads the same fields), by the JSON value each came from, so a costly value (an inline material) is
+// made once and copied after. Whoever owns the document keeps this beside it and drops it with it.
+class CompiledValues {
+ public:
+  std::shared_ptr<const void> Find(const Json* value) const {
+    const auto it = _values.find(value);
+    return it == _values.end() ? nullptr : it->second;
+  }
+  void Store(const Json* value, std::shared_ptr<const void> made) { _values[value] = std::move(made); }
+  std::size_t Count() const { return _values.size(); }
+
+ private:
+  std::unordered_map<const Json*, std::shared_ptr<const void>> _values;
+};
+
 struct FieldContext {
   std::string_view file;
   Object* self = nullptr;  // the object holding the field, for "#path"
@@ -114,6 +131,8 @@ struct FieldContext {
   // Dotted field path of the value being read. A codec reading nested values appends to it and cuts
   // it back to its old length when done, never replaces it, so lists and structs need not copy it.
   std::string path;
+  // Null when the document is read once.
+  CompiledValues* compiled = nullptr;
 };
 
 void ReportFieldProblem(const FieldContext& ctx, std::string_view problem);

@@ -17,6 +17,7 @@
 #include <boost/describe.hpp>
 #include <glm/glm.hpp>
 
+#include "platform/engine/asset_text_reader.h"
 #include "platform/engine/bounds.h"
 #include "platform/engine/color.h"
 
@@ -109,5 +110,13 @@ struct Mesh {
   }
 };
 BOOST_DESCRIBE_STRUCT(Mesh, (), (positions, normals, uvs, colors, indices, subMeshes))
+
+// Mesh files are mostly long lists of numbers: they are read straight from their text into the
+// arrays, with the same values the general reading gives.
+template <>
+struct AssetTextReader<Mesh> {
+  static constexpr bool kAvailable = true;
+  static bool Read(std::string_view text, Mesh& out);
+};
 
 }  // namespace vowline::engine

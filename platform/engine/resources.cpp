@@ -1,6 +1,9 @@
 #include "platform/engine/resources.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,12 +38,229 @@ Cache& TheCache() {
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size >= 0) {
+    // One read into a string of the file's size, rather than a stream's copies as it grows.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (in.read(text.data(), size) && in.gcount() == size && in.peek() == std::ifstream::traits_type::eof())
+      return text;
+    in.clear();
+  }
+  in.seekg(0);
   std::ostringstream out;
   out << in.rdbuf();
   return std::move(out).str();
 }
+
+// A reader for the plain JSON of content files, several times faster than the general parser: it
+// builds the same tree (numbers of the same kinds and values, a repeated key keeping its last value)
+// but takes only ASCII text without \u escapes, nested at most kMaxDepth deep. Anything else, and
+// every text that is not valid JSON, goes to the general parser, which also words the errors.
+class PlainJsonReader {
+ public:
+  explicit PlainJsonReader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
+
+  std::optional<Json> Read() {
+    Json value;
+    if (!Value(value, 0)) return std::nullopt;
+    SkipSpace();
+    if (_p != _end) return std::nullopt;
+    return value;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 200;
+
+  void SkipSpace() {
+    while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+  }
+
+  bool Literal(std::string_view word) {
+    if (static_cast<std::size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word)
+      return false;
+    _p += word.size();
+    return true;
+  }
+
+  bool Value(Json& out, int depth) {
+    SkipSpace();
+    if (_p == _end) return false;
+    switch (*_p) {
+      case '{':
+        return Object(out, depth + 1);
+      case '[':
+        return Array(out, depth + 1);
+      case '"': {
+        std::string text;
+        if (!String(text)) return false;
+        out = std::move(text);
+        return true;
+      }
+      case 't':
+        out = true;
+        return Literal("true");
+      case 'f':
+        out = false;
+        return Literal("false");
+      case 'n':
+        out = nullptr;
+        return Literal("null");
+      default:
+        return Number(out);
+    }
+  }
+
+  bool Object(Json& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++_p;
+    out = Json::object();
+    auto& members = out.get_ref<Json::object_t&>();
+    SkipSpace();
+    if (_p < _end && *_p == '}') {
+      ++_p;
+      return true;
+    }
+    for (;;) {
+      SkipSpace();
+      std::string key;
+      if (_p == _end || *_p != '"' || !String(key)) return false;
+      SkipSpace();
+      if (_p == _end || *_p != ':') return false;
+      ++_p;
+      Json value;
+      if (!Value(value, depth)) return false;
+      members[std::move(key)] = std::move(value);
+      SkipSpace();
+      if (_p == _end) return false;
+      const char next = *_p++;
+      if (next == '}') return true;
+      if (next != ',') return false;
+    }
+  }
+
+  bool Array(Json& out, int depth) {
+    if (depth > kMaxDepth) return false;
+    ++_p;
+    out = Json::array();
+    auto& items = out.get_ref<Json::array_t&>();
+    SkipSpace();
+    if (_p < _end && *_p == ']') {
+      ++_p;
+      return true;
+    }
+    for (;;) {
+      if (!Value(items.emplace_back(), depth)) return false;
+      SkipSpace();
+      if (_p == _end) return false;
+      const char next = *_p++;
+      if (next == ']') return true;
+      if (next != ',') return false;
+    }
+  }
+
+  bool String(std::string& out) {
+    ++_p;
+    const char* start = _p;
+    while (_p < _end && *_p != '"' && *_p != '\\') {
+      const auto c = static_cast<unsigned char>(*_p);
+      if (c < 0x20 || c >= 0x80) return false;
+      ++_p;
+    }
+    out.assign(start, _p);
+    while (_p < _end && *_p != '"') {
+      const auto c = static_cast<unsigned char>(*_p);
+      if (c < 0x20 || c >= 0x80) return false;
+      if (c != '\\') {
+        out.push_back(*_p++);
+        continue;
+      }
+      if (++_p == _end) return false;
+      switch (*_p++) {
+        case '"':
+          out.push_back('"');
+          break;
+        case '\\':
+          out.push_back('\\');
+          break;
+        case '/':
+          out.push_back('/');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        default:
+          return false;
+      }
+    }
+    if (_p == _end) return false;
+    ++_p;
+    return true;
+  }
+
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+  bool Number(Json& out) {
+    const char* start = _p;
+    const char* q = _p;
+    if (q < _end && *q == '-') ++q;
+    if (q == _end) return false;
+    if (*q == '0') {
+      ++q;
+    } else if (Digit(*q)) {
+      while (q < _end && Digit(*q)) ++q;
+    } else {
+      return false;
+    }
+    bool integer = true;
+    if (q < _end && *q == '.') {
+      integer = false;
+      if (++q == _end || !Digit(*q)) return false;
+      while (q < _end && Digit(*q)) ++q;
+    }
+    if (q < _end && (*q == 'e' || *q == 'E')) {
+      integer = false;
+      if (++q < _end && (*q == '+' || *q == '-')) ++q;
+      if (q == _end || !Digit(*q)) return false;
+      while (q < _end && Digit(*q)) ++q;
+    }
+    _p = q;
+    if (integer && *start == '-') {
+      std::int64_t v = 0;
+      if (std::from_chars(start, q, v).ec != std::errc()) return false;
+      out = static_cast<Json::number_integer_t>(v);
+      return true;
+    }
+    if (integer) {
+      std::uint64_t v = 0;
+      if (std::from_chars(start, q, v).ec != std::errc()) return false;
+      out = static_cast<Json::number_unsigned_t>(v);
+      return true;
+    }
+    double d = 0.0;
+    const auto result = std::from_chars(start, q, d);
+    if (result.ec != std::errc() || result.ptr != q || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+  }
+
+  const char* _p;
+  const char* _end;
+};
 
 }  // namespace
 
@@ -136,6 +356,11 @@ std::optional<std::pair<std::filesystem::path, std::string>> Resources::ReadReso
   return std::make_pair(*file, std::move(*text));
 }
 
+std::optional<std::string> Resources::ReadResourceQuietly(std::string_view name) {
+  const auto* file = Found(name);
+  return file ? ReadFile(*file) : std::nullopt;
+}
+
 std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
   const Key key{std::type_index(typeid(TextAsset)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const TextAsset>(cached);
@@ -147,6 +372,7 @@ std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
 }
 
 std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
+  if (auto plain = PlainJsonReader(text).Read()) return plain;
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
@@ -191,9 +417,19 @@ std::shared_ptr<const Json> Resources::LoadJson(std::string_view name) {
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view name) {
   const Key key{std::type_index(typeid(Template)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const Template>(cached);
-  auto json = LoadJson(name);
-  if (!json) return nullptr;
-  auto asset = std::make_shared<const Template>(std::string(name), *json);
+  // The template keeps its own document: parsed for it alone unless the same file is loaded as plain
+  // JSON too, rather than parsed into the cache and copied.
+  std::shared_ptr<const Template> asset;
+  if (auto json =
+          std::static_pointer_cast<const Json>(Cached({std::type_index(typeid(Json)), std::string(name)}))) {
+    asset = std::make_shared<const Template>(std::string(name), *json);
+  } else {
+    auto read = ReadResource(name);
+    if (!read) return nullptr;
+    auto parsed = ParseJson(read->second, read->first.lexically_relative(ContentRoot()).generic_string());
+    if (!parsed) return nullptr;
+    asset = std::make_shared<const Template>(std::string(name), std::move(*parsed));
+  }
   Store(key, asset);
   return asset;
 }

@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "platform/engine/asset_text_reader.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/log.h"
 
@@ -59,6 +60,8 @@ class Resources {
   static const std::filesystem::path* Found(std::string_view name);
   // Resolves and reads a resource file, logging why when it cannot.
   static std::optional<std::pair<std::filesystem::path, std::string>> ReadResource(std::string_view name);
+  // The text of a resource file, or nothing (and no line logged) when there is none to read.
+  static std::optional<std::string> ReadResourceQuietly(std::string_view name);
   using Key = std::pair<std::type_index, std::string>;
   static std::shared_ptr<const void> Cached(const Key& key);
   static void Store(const Key& key, std::shared_ptr<const void> asset);
@@ -129,6 +132,19 @@ template <typename T>
 std::shared_ptr<const T> Resources::Load(std::string_view name) {
   const Key key{std::type_index(typeid(T)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const T>(cached);
+  if constexpr (AssetTextReader<T>::kAvailable) {
+    // Read straight from the text when the type has a reader for it and the JSON tree is not loaded
+    // already; whatever that reader does not take is read the general way below.
+    if (!Cached({std::type_index(typeid(Json)), std::string(name)})) {
+      if (const auto text = ReadResourceQuietly(name)) {
+        auto asset = std::make_shared<T>();
+        if (AssetTextReader<T>::Read(*text, *asset)) {
+          Store(key, asset);
+          return asset;
+        }
+      }
+    }
+  }
   auto json = LoadJson(name);
   if (!json) return nullptr;
   const std::string file = FileLabel(name);

@@ -334,6 +334,8 @@ struct TemplatePlan {
   std::vector<std::pair<int, bool>> activeFlags;  // only the final flag of each object, in applying order
   int objectCount = 0;
   int componentCount = 0;
+  // What field codecs made of the documents' values, for the copies after the first.
+  mutable CompiledValues compiled;
 };
 
 namespace {
@@ -585,6 +587,7 @@ Object* BuildFromPlan(World& world, const TemplatePlan& plan, const std::vector<
     ctx.root = p.root;
     ctx.report = &Report;
     ctx.reportState = p.type;
+    ctx.compiled = &plan.compiled;
     for (std::size_t i = p.step->fields; i < p.step->fields + p.step->fieldCount; ++i) {
       const PlanField& f = plan.fields[i];
       const std::string& key = f.key;

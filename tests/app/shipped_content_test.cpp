@@ -97,7 +97,9 @@ TEST_F(ShippedContent, EveryLevelBuildsAndIsRemovedCleanly) {
     EXPECT_EQ(rows[i]["ok"], true);
     EXPECT_EQ(rows[i]["man_pieces"], rows[i]["girl_pieces"]);
     EXPECT_GE(rows[i]["wedding_pieces"].get<int>(), 2);
+    EXPECT_LE(rows[i]["build_ms"].get<double>(), report.at("level_build_ms_max").get<double>());
   }
+  EXPECT_EQ(report.at("first_level_build_ms"), rows[0]["build_ms"]);
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
   EXPECT_EQ(log.Count(engine::LogSeverity::Warning), 0u);
   std::vector<game::Level*> levels;

@@ -131,9 +131,19 @@ std::shared_ptr<const Texture> Material::GetTexture(std::string_view name) const
   return p && p->kind == Kind::Texture ? p->texture : nullptr;
 }
 
-std::shared_ptr<Material> Material::FromJson(const Json& json, std::string_view file) {
+std::shared_ptr<Material> Material::FromJson(const Json& json, std::string_view file, int* problems) {
   FieldContext ctx;
   ctx.file = file;
+  if (problems) {
+    ctx.reportState = problems;
+    ctx.report = [](const FieldContext& counting, std::string_view, std::string_view problem) {
+      ++*static_cast<int*>(const_cast<void*>(counting.reportState));
+      FieldContext plain;
+      plain.file = counting.file;
+      plain.path = counting.path;
+      ReportFieldProblem(plain, problem);
+    };
+  }
   if (!json.is_object()) {
     ReportFieldProblem(ctx,
                        std::string("expected a material object, found ") + std::string(JsonTypeName(json)));
@@ -224,7 +234,17 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<
     return true;
   }
   if (j.is_object()) {
-    v = Material::FromJson(j, ctx.file);
+    // A material written in a template is made once per document and copied for each copy of it;
+    // one with problems is read again each time, so each copy still reports them.
+    if (ctx.compiled) {
+      if (const auto made = ctx.compiled->Find(&j)) {
+        v = std::make_shared<Material>(*static_cast<const Material*>(made.get()));
+        return true;
+      }
+    }
+    int problems = 0;
+    v = Material::FromJson(j, ctx.file, &problems);
+    if (v && ctx.compiled && problems == 0) ctx.compiled->Store(&j, std::make_shared<const Material>(*v));
     return v != nullptr;
   }
   if (!j.is_string() || j.get_ref<const std::string&>().front() != '@') {

@@ -56,8 +56,9 @@ class Material {
   // The material asset of that name, shared with every other holder while any holder remains.
   // Null (and one logged line) when it is missing or not a material.
   static std::shared_ptr<Material> Load(std::string_view name);
-  // Reads the JSON form; problems with single properties are logged and skipped.
-  static std::shared_ptr<Material> FromJson(const Json& json, std::string_view file);
+  // Reads the JSON form; problems with single properties are logged and skipped, and counted in
+  // `problems` when given.
+  static std::shared_ptr<Material> FromJson(const Json& json, std::string_view file, int* problems = nullptr);
   // What renderers without a material draw with: white, lit.
   static const std::shared_ptr<Material>& Default();
 

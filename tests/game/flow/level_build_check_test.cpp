@@ -1,5 +1,6 @@
 #include "game/flow/level_build_check.h"
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,10 @@ TEST_F(BuildAllLevelsTest, AnUnresolvedIdEndsThatLevelOnlyWithOneLine) {
   EXPECT_EQ(rows[2]["wedding_pieces"], 2);
   EXPECT_EQ(rows[3]["ok"], false);
   EXPECT_EQ(rows[3]["index"], 3);
+  // The run's build figures count the levels that were built.
+  EXPECT_EQ(report.at("first_level_build_ms"), rows[0]["build_ms"]);
+  EXPECT_DOUBLE_EQ(report.at("level_build_ms_max").get<double>(),
+                   std::max(rows[0]["build_ms"].get<double>(), rows[2]["build_ms"].get<double>()));
   // Every level was destroyed again.
   EXPECT_EQ(LevelObjects(), 0u);
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/log.h"
+#include "platform/engine/mesh.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "tests/support/test_world.h"
@@ -167,6 +169,98 @@ TEST_F(ResourcesTest, InvalidJsonNamesTheFileAndPosition) {
     EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
     EXPECT_EQ(reason.find("column"), std::string::npos) << reason;
     EXPECT_EQ(reason.find("json.exception"), std::string::npos) << reason;
+  }
+}
+
+// The same tree, node for node, down to the kind of each number.
+::testing::AssertionResult SameTree(const Json& a, const Json& b) {
+  if (a.type() != b.type())
+    return ::testing::AssertionFailure() << a.dump() << " is not the kind of " << b.dump();
+  if (a.is_object()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+    for (auto it = a.begin(); it != a.end(); ++it) {
+      if (!b.contains(it.key()))
+        return ::testing::AssertionFailure() << "no " << it.key() << " in " << b.dump();
+      if (auto same = SameTree(it.value(), b.at(it.key())); !same) return same;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (auto same = SameTree(a[i], b[i]); !same) return same;
+    }
+    return ::testing::AssertionSuccess();
+  }
+  if (a.is_number_float() && std::signbit(a.get<double>()) != std::signbit(b.get<double>()))
+    return ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+  return a == b ? ::testing::AssertionSuccess()
+                : ::testing::AssertionFailure() << a.dump() << " vs " << b.dump();
+}
+
+TEST(ParseJsonTest, GivesTheTreeOfTheGeneralParser) {
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const char* const texts[] = {
+      R"({"u": 1, "i": -2, "zero": 0, "minusZero": -0, "f": 0.5, "e": 1E3, "small": -2.5e-3, "nf": -0.0})",
+      R"([18446744073709551615, -9223372036854775808, 18446744073709551616, 0.1, 123456789.123456789])",
+      R"( {"a": [true, false, null, [], {}, [[1], {"b": ""}]]} )",
+      "{\"esc\": \"q\\\"b\\\\s\\/n\\nr\\rt\\tb\\bf\\f\"}\r\n",
+      R"({"twice": 1, "twice": [2], "other": "x"})",
+      R"({"uni": "\u00e9\ud83d\ude00"})",
+      "{\"raw\": \"caf\xc3\xa9\"}",
+      "3",
+      "\"text\"",
+      deep.c_str(),
+  };
+  for (const char* text : texts) {
+    const auto read = ParseJson(text, "Doc.json");
+    ASSERT_TRUE(read.has_value()) << text;
+    EXPECT_TRUE(SameTree(*read, Json::parse(text))) << text;
+  }
+}
+
+TEST_F(ResourcesTest, MeshFilesReadAsTheirGeneralForm) {
+  const char* const texts[] = {
+      R"({"positions": [[0, 0.5, -1], [1e-3, 2, 3], [16777217, -0, 0.1]], "indices": [0, 1, 2]})",
+      R"({"uvs": [[0.333333333333333, -0.0], [12345678.9012345, 0.1234567890123456789],
+          [-7.000000000000001, 3.4028235e38]]})",
+      R"({"subMeshes": [{"indexCount": 3, "indexStart": 0}, {}], "indices": [2, 1, 0],
+          "uvs": [[0, 1], [0.25, 0.75], [1, 0]], "normals": [[0, 1, 0], [0, 1, 0], [0, 0, 1]],
+          "colors": ["#FF8000", [0, 0.5, 1], [1, 1, 1, 0.25]],
+          "positions": [[0, 0, 0], [0, 1, 0], [1, 0, 0]]})",
+      R"({})",
+      R"({"positions": [], "indices": []})",
+      // Not the plain form: read the general way, problems and all.
+      R"({"positions": [[0, 0]], "indices": [0]})",
+      R"({"indices": [-1, 1.5], "tangents": []})",
+      R"({"positions": [[0, 0, 0]], "positions": [[1, 1, 1]]})",
+      R"({"positions": [[0, 0, "x"]], "colors": ["red"]})",
+  };
+  int file = 0;
+  for (const char* text : texts) {
+    const std::string name = "Meshes/M" + std::to_string(file++);
+    Write(name + ".json", text);
+    log.Clear();
+    const auto read = Resources::Load<Mesh>(name);
+    const auto readProblems = Problems();
+    // The general way, as a data asset with no reader of its own is read.
+    Mesh general;
+    const std::string file = name + ".json";
+    FieldContext ctx;
+    ctx.file = file;
+    std::string problem;
+    log.Clear();
+    const bool ok = FieldCodec<Mesh>::Read(Json::parse(text), general, ctx, problem);
+    if (!ok) ReportFieldProblem(ctx, problem);
+    ASSERT_EQ(read != nullptr, ok) << text;
+    EXPECT_EQ(readProblems, Problems()) << text;
+    if (!read) continue;
+    EXPECT_EQ(read->positions, general.positions) << text;
+    EXPECT_EQ(read->normals, general.normals) << text;
+    EXPECT_EQ(read->uvs, general.uvs) << text;
+    EXPECT_EQ(read->colors, general.colors) << text;
+    EXPECT_EQ(read->indices, general.indices) << text;
+    EXPECT_EQ(read->subMeshes, general.subMeshes) << text;
   }
 }
 

@@ -1,4 +1,6 @@
 #include <fstream>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,35 @@ TEST_F(MaterialAssetTest, TemplatesNameMeshesAndMaterials) {
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type->FindField("mesh")->write(*ball), Json("Sphere"));
   EXPECT_EQ(type->FindField("materials")->write(*ball)[0], Json("@Materials/Road"));
+}
+
+TEST_F(MaterialAssetTest, EveryCopyOfATemplateGetsItsOwnInlineMaterial) {
+  const auto t = Template::Parse(R"({"name": "Props", "children": [
+    {"name": "Good", "components": [{"type": "MeshRenderer", "fields": {
+       "materials": [{"shader": "Unlit", "colors": {"_Color": [1, 0, 0]}, "textures": {"_MainTex": "White"}}]}}]},
+    {"name": "Odd", "components": [{"type": "MeshRenderer", "fields": {
+       "materials": [{"shader": "Unlit", "floats": {"_Bad": "x"}}]}}]}]})",
+                                 "Props");
+  ASSERT_NE(t, nullptr);
+  std::vector<std::shared_ptr<Material>> good;
+  for (int copy = 0; copy < 3; ++copy) {
+    Object* root = World().Instantiate(*t);
+    ASSERT_NE(root, nullptr);
+    good.push_back(root->Find("Good")->GetComponent<MeshRenderer>()->materials.at(0));
+    EXPECT_EQ(root->Find("Odd")->GetComponent<MeshRenderer>()->materials.at(0)->Shader(), ShaderKind::Unlit);
+    // A problem in an inline material is the copy's as much as the first one's.
+    EXPECT_EQ(log.Count(LogSeverity::Error), static_cast<std::size_t>(copy) + 1);
+  }
+  // Equal materials, none shared: changing one copy's leaves the others as written.
+  good[1]->SetColor("_Color", Color::Black());
+  for (const auto& material : {good[0], good[2]}) {
+    EXPECT_EQ(material->Shader(), ShaderKind::Unlit);
+    EXPECT_EQ(material->GetColor("_Color"), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(material->GetTexture("_MainTex"), Texture::White());
+    EXPECT_EQ(material->Version(), good[2]->Version());
+  }
+  EXPECT_NE(good[0], good[2]);
+  EXPECT_TRUE(log.Contains("_Bad"));
 }
 
 }  // namespace
