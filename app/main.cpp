@@ -169,6 +169,8 @@ vowline::backends::HeadlessRunStats RunHeadlessWith(engine::World& world,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The zero of first_frame_ms: everything the game does before its first frame counts.
+  const auto startedAt = std::chrono::steady_clock::now();
   const auto parsed = vowline::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "vowline: %s\nTry 'vowline --help' for the list of options.\n",
@@ -274,7 +276,7 @@ int main(int argc, char** argv) {
     }
     if (!options.inputScript.empty())
       scripted->Play(vowline::backends::TouchScript::Load(options.inputScript));
-    vowline::app::RunRecorder recorder(world);
+    vowline::app::RunRecorder recorder(world, startedAt);
     WindowFrameMeter meter;
     auto appEvents = AppEventsOf(options);
     if (!headless) {
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
         windowOptions.onFrame = [&](std::int64_t, bool drawn) {
           const auto [ms, allocations] = meter.Frame();
           const auto* backend = window.Backend();
-          recorder.AfterFrame(ms, allocations, backend && drawn ? backend->Stats().drawCalls : 0u);
+          recorder.AfterFrame(ms, allocations, backend && drawn ? backend->Stats().drawCalls : 0u, drawn);
         };
       }
       if (!window.Init(windowOptions)) {

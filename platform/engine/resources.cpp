@@ -136,6 +136,12 @@ std::optional<std::pair<std::filesystem::path, std::string>> Resources::ReadReso
   return std::make_pair(*file, std::move(*text));
 }
 
+std::optional<std::string> Resources::ReadText(std::string_view name) {
+  auto read = ReadResource(name);
+  if (!read) return std::nullopt;
+  return std::move(read->second);
+}
+
 std::shared_ptr<const TextAsset> Resources::LoadText(std::string_view name) {
   const Key key{std::type_index(typeid(TextAsset)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const TextAsset>(cached);

@@ -40,6 +40,8 @@ class Resources {
   static bool Exists(std::string_view name);
 
   static std::shared_ptr<const TextAsset> LoadText(std::string_view name);
+  // The text of a resource read afresh and not cached; logs why and gives nothing when it cannot.
+  static std::optional<std::string> ReadText(std::string_view name);
   // Parses a JSON resource; a file that is not valid JSON gives one error line with its position.
   static std::shared_ptr<const Json> LoadJson(std::string_view name);
   static std::shared_ptr<const Template> LoadTemplate(std::string_view name);

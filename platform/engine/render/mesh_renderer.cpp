@@ -4,6 +4,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/render/mesh_text.h"
 #include "platform/engine/render/primitives.h"
 #include "platform/engine/render/render_collector.h"
 #include "platform/engine/resources.h"
@@ -92,7 +93,11 @@ std::shared_ptr<const Mesh> LoadMeshAsset(std::string_view name) {
     if (auto live = it->second.lock()) return live;
   }
   // Read afresh rather than through the asset cache: the live mesh below is the only copy kept.
-  auto mesh = Resources::Read<Mesh>(name);
+  const auto text = Resources::ReadText(name);
+  if (!text) return nullptr;
+  std::shared_ptr<Mesh> mesh;
+  if (auto plain = ReadPlainMeshText(*text)) mesh = std::make_shared<Mesh>(std::move(*plain));
+  if (!mesh) mesh = Resources::Read<Mesh>(name);
   if (!mesh) return nullptr;
   if (const std::string problem = mesh->Problem(); !problem.empty()) {
     Log::Error("Mesh " + std::string(name) + ": " + problem);
