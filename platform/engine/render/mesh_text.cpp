@@ -111,12 +111,20 @@ class PlainMeshScanner {
     const char* last = _text.data() + _text.size();
     const auto [end, error] = std::from_chars(first, last, out, std::chars_format::general);
     if (error != std::errc() || end == first) return false;
-    // JSON needs a digit after '.' and after an exponent; from_chars would stop before a bare one.
+    // A bare exponent or a second point, where from_chars stops short.
     const char next = end < last ? *end : '\0';
     if (next == '.' || next == 'e' || next == 'E') return false;
+    // JSON needs a digit after '.' and after an exponent's sign, where from_chars takes "1." too.
+    const std::string_view literal(first, static_cast<std::size_t>(end - first));
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+      if (literal[i] != '.' && literal[i] != 'e' && literal[i] != 'E') continue;
+      std::size_t digit = i + 1;
+      if (literal[i] != '.' && digit < literal.size() && (literal[digit] == '+' || literal[digit] == '-'))
+        ++digit;
+      if (digit >= literal.size() || literal[digit] < '0' || literal[digit] > '9') return false;
+    }
     // The parser keeps a literal without fraction or exponent as an integer and the field narrows
     // that integer: "-0" is a plain zero there, and a long one is rounded once, not twice.
-    const std::string_view literal(first, static_cast<std::size_t>(end - first));
     if (literal.find_first_of(".eE") == std::string_view::npos) {
       if (literal.size() > 15) return false;
       if (out == 0.0) out = 0.0;
