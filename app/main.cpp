@@ -36,6 +36,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/random.h"
 #include "platform/engine/render/render_scene.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
@@ -250,6 +251,8 @@ int main(int argc, char** argv) {
 
   // Building the level list needs no window.
   const bool headless = options.headless || options.buildLevels;
+  // Nothing is ever drawn for real there: images are known by their size alone.
+  if (headless) engine::Texture::SetPixelsKept(false);
   int exitCode = 0;
   {
     engine::World world;
