@@ -73,6 +73,8 @@ Options:
                                                      (headless)
                         first_level_build_ms, level_build_ms_max
                                                      level builds (the first loads its assets)
+                        first_frame_ms               real time from the start to the end of the
+                                                     first frame (drawn, in a window)
                         peak_rss_mb                  the most memory the process held
                         draw_calls, triangles        what the last frame cost the renderer
                         draw_calls_max               the most draw calls in one frame

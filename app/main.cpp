@@ -36,6 +36,7 @@
 #include "platform/engine/preferences.h"
 #include "platform/engine/random.h"
 #include "platform/engine/render/render_scene.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/template.h"
 #include "platform/engine/time.h"
@@ -169,6 +170,8 @@ vowline::backends::HeadlessRunStats RunHeadlessWith(engine::World& world,
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The zero of first_frame_ms: everything the game does before its first frame counts.
+  const auto startedAt = std::chrono::steady_clock::now();
   const auto parsed = vowline::app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "vowline: %s\nTry 'vowline --help' for the list of options.\n",
@@ -248,6 +251,8 @@ int main(int argc, char** argv) {
 
   // Building the level list needs no window.
   const bool headless = options.headless || options.buildLevels;
+  // Nothing is ever drawn for real there: images are known by their size alone.
+  if (headless) engine::Texture::SetPixelsKept(false);
   int exitCode = 0;
   {
     engine::World world;
@@ -274,7 +279,7 @@ int main(int argc, char** argv) {
     }
     if (!options.inputScript.empty())
       scripted->Play(vowline::backends::TouchScript::Load(options.inputScript));
-    vowline::app::RunRecorder recorder(world);
+    vowline::app::RunRecorder recorder(world, startedAt);
     WindowFrameMeter meter;
     auto appEvents = AppEventsOf(options);
     if (!headless) {
@@ -301,7 +306,7 @@ int main(int argc, char** argv) {
         windowOptions.onFrame = [&](std::int64_t, bool drawn) {
           const auto [ms, allocations] = meter.Frame();
           const auto* backend = window.Backend();
-          recorder.AfterFrame(ms, allocations, backend && drawn ? backend->Stats().drawCalls : 0u);
+          recorder.AfterFrame(ms, allocations, backend && drawn ? backend->Stats().drawCalls : 0u, drawn);
         };
       }
       if (!window.Init(windowOptions)) {

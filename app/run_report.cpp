@@ -23,7 +23,8 @@ bool InGameplay() {
 
 }  // namespace
 
-RunRecorder::RunRecorder(engine::World& world) : _world(world), _frameMsBuckets(kBuckets, 0) {}
+RunRecorder::RunRecorder(engine::World& world, Clock::time_point startedAt)
+    : _world(world), _startedAt(startedAt), _frameMsBuckets(kBuckets, 0) {}
 
 RunRecorder::~RunRecorder() {
   if (game::LevelManager* manager = _levelManager.Get()) manager->OnLevelBuilt.UnsubscribeOwner(this);
@@ -44,7 +45,10 @@ void RunRecorder::LevelManager_OnLevelBuilt(double ms) {
   _maxBuildMs = std::max(_maxBuildMs, ms);
 }
 
-void RunRecorder::AfterFrame(double frameMs, std::uint64_t allocations, std::uint32_t drawCalls) {
+void RunRecorder::AfterFrame(double frameMs, std::uint64_t allocations, std::uint32_t drawCalls, bool drawn) {
+  if (_firstFrameMs < 0.0 && drawn) {
+    _firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - _startedAt).count();
+  }
   const bool playing = InGameplay();
   if (_wasPlaying && playing && _builds == _buildsAtFrameStart) {
     ++_playFrames;
@@ -87,6 +91,7 @@ void RunRecorder::AddTo(nlohmann::json& report) const {
   report["play_frames"] = _playFrames;
   report["level_build_ms_max"] = _maxBuildMs;
   report["first_level_build_ms"] = _firstBuildMs >= 0.0 ? nlohmann::json(_firstBuildMs) : nlohmann::json();
+  report["first_frame_ms"] = _firstFrameMs >= 0.0 ? nlohmann::json(_firstFrameMs) : nlohmann::json();
   report["frame_ms_p99"] = FrameMsPercentile(0.99);
   report["peak_rss_mb"] = PeakResidentMegabytes();
   report["draw_calls_max"] = _maxDrawCalls;

@@ -6,6 +6,7 @@
 // A play frame began and ended in the Gameplay state and built no level in between: the frames in
 // which a player steers, and which must not allocate.
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -23,16 +24,19 @@ namespace vowline::app {
 
 class RunRecorder {
  public:
-  explicit RunRecorder(engine::World& world);
+  using Clock = std::chrono::steady_clock;
+  // `startedAt` is when the process began its work, the zero of first_frame_ms.
+  explicit RunRecorder(engine::World& world, Clock::time_point startedAt = Clock::now());
   ~RunRecorder();
   RunRecorder(const RunRecorder&) = delete;
   RunRecorder& operator=(const RunRecorder&) = delete;
 
-  // After each frame: its real time, the heap allocations made in it and the draw calls it cost.
-  void AfterFrame(double frameMs, std::uint64_t allocations, std::uint32_t drawCalls);
+  // After each frame: its real time, the heap allocations made in it, the draw calls it cost and
+  // whether it was drawn (a window may step a frame without drawing it).
+  void AfterFrame(double frameMs, std::uint64_t allocations, std::uint32_t drawCalls, bool drawn = true);
 
   // Adds play_allocations_per_frame, allocating_play_frames, level_build_ms_max,
-  // first_level_build_ms, frame_ms_p99, peak_rss_mb and draw_calls_max.
+  // first_level_build_ms, first_frame_ms, frame_ms_p99, peak_rss_mb and draw_calls_max.
   void AddTo(nlohmann::json& report) const;
 
   double FrameMsPercentile(double fraction) const;
@@ -42,6 +46,8 @@ class RunRecorder {
   void LevelManager_OnLevelBuilt(double ms);
 
   engine::World& _world;
+  Clock::time_point _startedAt;
+  double _firstFrameMs = -1.0;
   engine::Ref<game::LevelManager> _levelManager;
   bool _lookedForLevelManager = false;
   bool _wasPlaying = false;

@@ -402,12 +402,20 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view file) {
   }
 }
 
+std::optional<Json> Resources::ParseResource(std::string_view name) {
+  // A JSON document already loaded as such is copied rather than read again.
+  if (auto cached = Cached({std::type_index(typeid(Json)), std::string(name)})) {
+    return *std::static_pointer_cast<const Json>(cached);
+  }
+  auto read = ReadResource(name);
+  if (!read) return std::nullopt;
+  return ParseJson(read->second, read->first.lexically_relative(ContentRoot()).generic_string());
+}
+
 std::shared_ptr<const Json> Resources::LoadJson(std::string_view name) {
   const Key key{std::type_index(typeid(Json)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const Json>(cached);
-  auto read = ReadResource(name);
-  if (!read) return nullptr;
-  auto json = ParseJson(read->second, read->first.lexically_relative(ContentRoot()).generic_string());
+  auto json = ParseResource(name);
   if (!json) return nullptr;
   auto asset = std::make_shared<const Json>(std::move(*json));
   Store(key, asset);
@@ -417,19 +425,11 @@ std::shared_ptr<const Json> Resources::LoadJson(std::string_view name) {
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view name) {
   const Key key{std::type_index(typeid(Template)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const Template>(cached);
-  // The template keeps its own document: parsed for it alone unless the same file is loaded as plain
-  // JSON too, rather than parsed into the cache and copied.
-  std::shared_ptr<const Template> asset;
-  if (auto json =
-          std::static_pointer_cast<const Json>(Cached({std::type_index(typeid(Json)), std::string(name)}))) {
-    asset = std::make_shared<const Template>(std::string(name), *json);
-  } else {
-    auto read = ReadResource(name);
-    if (!read) return nullptr;
-    auto parsed = ParseJson(read->second, read->first.lexically_relative(ContentRoot()).generic_string());
-    if (!parsed) return nullptr;
-    asset = std::make_shared<const Template>(std::string(name), std::move(*parsed));
-  }
+  // The template keeps the one parsed tree; a cached copy beside it would double what the
+  // templates of a level weigh.
+  auto json = ParseResource(name);
+  if (!json) return nullptr;
+  auto asset = std::make_shared<const Template>(std::string(name), std::move(*json));
   Store(key, asset);
   return asset;
 }

@@ -50,6 +50,9 @@ class Resources {
   // logged and leave those fields at their defaults.
   template <typename T>
   static std::shared_ptr<const T> Load(std::string_view name);
+  // The same data asset read afresh and not cached, for a caller that keeps the one copy itself.
+  template <typename T>
+  static std::shared_ptr<T> Read(std::string_view name);
 
   static std::size_t UnloadUnusedAssets();
   static std::size_t LoadedAssetCount();
@@ -62,6 +65,9 @@ class Resources {
   static std::optional<std::pair<std::filesystem::path, std::string>> ReadResource(std::string_view name);
   // The text of a resource file, or nothing (and no line logged) when there is none to read.
   static std::optional<std::string> ReadResourceQuietly(std::string_view name);
+  // Reads and parses a JSON resource without caching the tree: data assets and templates are
+  // decoded from it once and keep only their own form.
+  static std::optional<Json> ParseResource(std::string_view name);
   using Key = std::pair<std::type_index, std::string>;
   static std::shared_ptr<const void> Cached(const Key& key);
   static void Store(const Key& key, std::shared_ptr<const void> asset);
@@ -132,20 +138,25 @@ template <typename T>
 std::shared_ptr<const T> Resources::Load(std::string_view name) {
   const Key key{std::type_index(typeid(T)), std::string(name)};
   if (auto cached = Cached(key)) return std::static_pointer_cast<const T>(cached);
+  std::shared_ptr<const T> asset = Read<T>(name);
+  if (asset) Store(key, asset);
+  return asset;
+}
+
+template <typename T>
+std::shared_ptr<T> Resources::Read(std::string_view name) {
+  const Key key{std::type_index(typeid(T)), std::string(name)};
   if constexpr (AssetTextReader<T>::kAvailable) {
     // Read straight from the text when the type has a reader for it and the JSON tree is not loaded
     // already; whatever that reader does not take is read the general way below.
     if (!Cached({std::type_index(typeid(Json)), std::string(name)})) {
       if (const auto text = ReadResourceQuietly(name)) {
         auto asset = std::make_shared<T>();
-        if (AssetTextReader<T>::Read(*text, *asset)) {
-          Store(key, asset);
-          return asset;
-        }
+        if (AssetTextReader<T>::Read(*text, *asset)) return asset;
       }
     }
   }
-  auto json = LoadJson(name);
+  auto json = ParseResource(name);
   if (!json) return nullptr;
   const std::string file = FileLabel(name);
   if (!BeginLoading(key)) {
@@ -162,7 +173,6 @@ std::shared_ptr<const T> Resources::Load(std::string_view name) {
     ReportFieldProblem(ctx, problem);
     return nullptr;
   }
-  Store(key, asset);
   return asset;
 }
 

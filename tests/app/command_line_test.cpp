@@ -399,11 +399,26 @@ TEST(CommandLine, HelpMentionsEveryFlag) {
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   }
   // Every key a headless report carries.
-  for (const char* key :
-       {"frames", "game_time_s", "wall_time_s", "frame_ms_mean", "frame_ms_max", "frame_ms_p99",
-        "allocations_per_frame", "play_allocations_per_frame", "allocating_play_frames", "play_frames",
-        "first_level_build_ms", "level_build_ms_max", "peak_rss_mb", "seed", "draw_calls", "triangles",
-        "draw_calls_max", "levels_built", "levels"}) {
+  for (const char* key : {"frames",
+                          "game_time_s",
+                          "wall_time_s",
+                          "frame_ms_mean",
+                          "frame_ms_max",
+                          "frame_ms_p99",
+                          "allocations_per_frame",
+                          "play_allocations_per_frame",
+                          "allocating_play_frames",
+                          "play_frames",
+                          "first_level_build_ms",
+                          "first_frame_ms",
+                          "level_build_ms_max",
+                          "peak_rss_mb",
+                          "seed",
+                          "draw_calls",
+                          "triangles",
+                          "draw_calls_max",
+                          "levels_built",
+                          "levels"}) {
     EXPECT_NE(usage.find(key), std::string::npos) << key;
   }
 }

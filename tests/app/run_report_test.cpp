@@ -52,6 +52,28 @@ TEST_F(RunReportTest, WithoutALevelBuildTheFirstBuildIsNull) {
   EXPECT_EQ(report["play_frames"], 0);
 }
 
+TEST_F(RunReportTest, TheFirstFrameIsTimedFromTheStartToTheFirstFrameDrawn) {
+  BuildScene();
+  nlohmann::json report;
+  {
+    RunRecorder recorder(World());
+    recorder.AddTo(report);
+    EXPECT_TRUE(report["first_frame_ms"].is_null());
+  }
+  const auto startedAt = RunRecorder::Clock::now() - std::chrono::milliseconds(250);
+  RunRecorder recorder(World(), startedAt);
+  recorder.AfterFrame(1.0, 0, 0, false);  // stepped, not drawn: not the first frame shown
+  recorder.AddTo(report);
+  EXPECT_TRUE(report["first_frame_ms"].is_null());
+  recorder.AfterFrame(1.0, 0, 3);
+  recorder.AddTo(report);
+  const double first = report["first_frame_ms"].get<double>();
+  EXPECT_GE(first, 250.0);
+  recorder.AfterFrame(1.0, 0, 3);
+  recorder.AddTo(report);
+  EXPECT_EQ(report["first_frame_ms"].get<double>(), first);
+}
+
 TEST_F(RunReportTest, TheNinetyNinthPercentileSkipsTheRareSlowFrame) {
   BuildScene();
   RunRecorder recorder(World());

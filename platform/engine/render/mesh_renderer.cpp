@@ -91,13 +91,13 @@ std::shared_ptr<const Mesh> LoadMeshAsset(std::string_view name) {
   if (auto it = loaded.find(name); it != loaded.end()) {
     if (auto live = it->second.lock()) return live;
   }
-  auto source = Resources::Load<Mesh>(name);
-  if (!source) return nullptr;
-  if (const std::string problem = source->Problem(); !problem.empty()) {
+  // Read afresh rather than through the asset cache: the live mesh below is the only copy kept.
+  std::shared_ptr<Mesh> mesh = Resources::Read<Mesh>(name);
+  if (!mesh) return nullptr;
+  if (const std::string problem = mesh->Problem(); !problem.empty()) {
     Log::Error("Mesh " + std::string(name) + ": " + problem);
     return nullptr;
   }
-  auto mesh = std::make_shared<Mesh>(*source);
   mesh->RecalculateBounds();
   if (mesh->normals.empty()) mesh->RecalculateNormals();
   mesh->revision = 1;

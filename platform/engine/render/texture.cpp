@@ -17,6 +17,13 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, std::uint32_t rgb
   return t;
 }
 
+namespace {
+bool pixelsKept = true;
+}  // namespace
+
+void Texture::SetPixelsKept(bool kept) { pixelsKept = kept; }
+bool Texture::PixelsKept() { return pixelsKept; }
+
 const std::shared_ptr<Texture>& Texture::White() {
   static const std::shared_ptr<Texture> white = Solid(1, 1, 0xffffffffu, "White");
   return white;

@@ -18,6 +18,12 @@ struct Texture {
   bool filterLinear = true;
 
   static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t rgba, std::string name = {});
+
+  // Off in a run that draws nothing (headless): no renderer will ever sample an image there, so
+  // image files are read for their size alone and glyph pages are packed without pixels. On by
+  // default; set it before anything is loaded.
+  static void SetPixelsKept(bool kept);
+  static bool PixelsKept();
   // 1x1 white; what untextured interface quads and sprites sample.
   static const std::shared_ptr<Texture>& White();
 };

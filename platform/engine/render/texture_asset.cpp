@@ -65,6 +65,19 @@ std::shared_ptr<const Texture> LoadTexture(std::string_view name) {
     return nullptr;
   }
   int width = 0, height = 0, channels = 0;
+  if (!Texture::PixelsKept()) {
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                               static_cast<int>(bytes->size()), &width, &height, &channels)) {
+      Log::Error("Texture " + std::string(name) + " is not a readable image: " + stbi_failure_reason());
+      return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->name = std::string(name);
+    texture->width = width;
+    texture->height = height;
+    loaded[std::string(name)] = texture;
+    return texture;
+  }
   stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
                                           static_cast<int>(bytes->size()), &width, &height, &channels, 4);
   if (!pixels) {

@@ -78,7 +78,11 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
   }
   auto font = std::make_shared<Font>();
   Impl& impl = *font->_impl;
-  impl.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  const auto size = static_cast<std::streamoff>(in.tellg());
+  in.seekg(0, std::ios::beg);
+  impl.data.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  if (!impl.data.empty() && !in.read(reinterpret_cast<char*>(impl.data.data()), size)) impl.data.clear();
   const int offset = impl.data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
     Log::Error("Font: " + path.string() + " is not a TrueType font");
@@ -169,7 +173,10 @@ const Font::Impl::Glyph& Font::Impl::RasterGlyph(int glyph, int bucket) {
   g.offsetY = y0;
   g.width = x1 - x0;
   g.height = y1 - y0;
-  if (g.width > 0 && g.height > 0 && Pack(g.width, g.height, g.page, g.x, g.y)) {
+  const bool placed = g.width > 0 && g.height > 0 && Pack(g.width, g.height, g.page, g.x, g.y);
+  // Without pixels a glyph is placed all the same, so layouts and draws are those of a run that
+  // keeps them.
+  if (placed && Texture::PixelsKept()) {
     Texture& page = *pages[static_cast<std::size_t>(g.page)].texture;
     std::vector<unsigned char>& bitmap = scratch;
     bitmap.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
@@ -185,7 +192,7 @@ const Font::Impl::Glyph& Font::Impl::RasterGlyph(int glyph, int bucket) {
       for (int col = 0; col < g.width; ++col) dest[col * 4 + 3] = src[col];
     }
     ++page.revision;
-  } else {
+  } else if (!placed) {
     g.page = -1;
   }
   return glyphs.emplace(key, g).first->second;
@@ -230,8 +237,9 @@ bool Font::Impl::PackInPage(Page& page, int w, int h, int& x, int& y) {
     // Rows are stored bottom-up, so growing appends empty rows on top and keeps every glyph in place;
     // only the v coordinates change, which the generation tells cached layouts.
     texture.height *= 2;
-    texture.pixels.resize(static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(texture.height) *
-                          4);
+    if (Texture::PixelsKept())
+      texture.pixels.resize(static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(texture.height) *
+                            4);
     for (std::size_t i =
              static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(texture.height / 2) * 4;
          i < texture.pixels.size(); i += 4) {
@@ -248,8 +256,9 @@ bool Font::Impl::PackInPage(Page& page, int w, int h, int& x, int& y) {
 }
 
 void Font::Impl::AddPage() {
-  auto texture = Texture::Solid(kPageWidth, kFirstPageHeight, 0x00ffffffu,
+  auto texture = Texture::Solid(Texture::PixelsKept() ? kPageWidth : 0, kFirstPageHeight, 0x00ffffffu,
                                 name + " glyphs " + std::to_string(pages.size()));
+  texture->width = kPageWidth;
   pages.push_back({std::move(texture), {}, 0});
 }
 

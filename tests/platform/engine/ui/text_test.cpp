@@ -173,6 +173,40 @@ TEST(FontTest, AFullAtlasStartsAgainWithinItsBounds) {
   for (const GlyphQuad& q : layout.quads) EXPECT_GT(Coverage(q), 0);
 }
 
+// A run that draws nothing keeps no glyph pixels, and lays text out exactly as one that does: the
+// same quads on the same pages at the same places, even once a page has grown and the atlas filled.
+TEST(FontTest, WithoutPixelsTextIsLaidOutTheSame) {
+  const char* env = std::getenv("VOWLINE_FONT");
+  const std::string file = env && *env ? env : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  auto drawn = Font::Load(file);
+  if (!drawn) GTEST_SKIP() << "DejaVu Sans is not installed here";
+  Texture::SetPixelsKept(false);
+  auto bare = Font::Load(file);
+  LogCapture log;
+  TextLayout a, b;
+  for (std::uint32_t cp = 0x21; cp < 0x400; cp += 3) {
+    for (float size : {14.0f, 160.0f}) {
+      const std::string text = Utf8(cp) + "g" + Utf8(cp + 1);
+      drawn->Layout(text, Settings(size), a);
+      bare->Layout(text, Settings(size), b);
+      ASSERT_EQ(a.quads.size(), b.quads.size()) << cp;
+      for (std::size_t i = 0; i < a.quads.size(); ++i) {
+        EXPECT_EQ(a.quads[i].min, b.quads[i].min) << cp;
+        EXPECT_EQ(a.quads[i].uvMin, b.quads[i].uvMin) << cp;
+        EXPECT_EQ(a.quads[i].uvMax, b.quads[i].uvMax) << cp;
+      }
+    }
+  }
+  Texture::SetPixelsKept(true);
+  EXPECT_GT(drawn->Generation(), 1u);  // a page grew or the atlas started again on the way
+  ASSERT_EQ(drawn->AtlasPageCount(), bare->AtlasPageCount());
+  for (std::size_t i = 0; i < bare->AtlasPageCount(); ++i) {
+    EXPECT_EQ(bare->AtlasPage(i)->width, drawn->AtlasPage(i)->width);
+    EXPECT_EQ(bare->AtlasPage(i)->height, drawn->AtlasPage(i)->height);
+    EXPECT_TRUE(bare->AtlasPage(i)->pixels.empty());
+  }
+}
+
 TEST(FontTest, GlyphsAreRasterisedOnceForEachScreenSize) {
   REQUIRE_FONT(font);
   TextLayout layout;
