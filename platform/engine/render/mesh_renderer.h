@@ -35,6 +35,7 @@ class MeshRenderer : public Renderer {
   BOOST_DESCRIBE_CLASS(MeshRenderer, (Renderer), (mesh, materials), (), ())
 
  private:
+  friend class StaticGeometry;
   void Collect(RenderCollector& out) const override;
   bool MeshUsable() const;
 
