@@ -118,7 +118,8 @@ const std::shared_ptr<const Mesh>* MeshRenderer::Baked() const {
   for (std::size_t i = 0; i < count; ++i) {
     const Material& m = drawn(i);
     if (m.Shader() == ShaderKind::Transparent || m.Shader() != first.Shader() ||
-        m.MainTexture() != first.MainTexture() || m.MainTextureScaleOffset() != first.MainTextureScaleOffset())
+        m.MainTexture() != first.MainTexture() ||
+        m.MainTextureScaleOffset() != first.MainTextureScaleOffset())
       return nullptr;
     key.colors.push_back(m.MainColor());
   }

@@ -60,7 +60,8 @@ glm::vec4 RenderCollector::ScreenRect() {
   if (!_placesOnScreen) return _rect;
   glm::vec2 lo(1e30f), hi(-1e30f);
   for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f, (corner & 4) ? 1.0f : -1.0f);
+    const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                         (corner & 4) ? 1.0f : -1.0f);
     const glm::vec4 clip = _viewProjection * glm::vec4(_bounds.center + sign * _bounds.extents, 1.0f);
     // A corner at or behind the eye spreads the box over an unknown part of the screen.
     if (clip.w <= 1e-4f) return _rect;
@@ -205,9 +206,8 @@ void RenderCollector::Build(RenderFrame& frame) {
     }
   }
   std::sort(_order.begin(), _order.end());
-  const auto firstTransparent = std::find_if(_order.begin(), _order.end(), [](const SortEntry& e) {
-    return (e.key & kTransparent) != 0;
-  });
+  const auto firstTransparent = std::find_if(_order.begin(), _order.end(),
+                                             [](const SortEntry& e) { return (e.key & kTransparent) != 0; });
   GroupTransparent(static_cast<std::size_t>(firstTransparent - _order.begin()));
   Emit(frame.batches, frame.instances, false);
 

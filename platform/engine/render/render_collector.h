@@ -3,8 +3,9 @@
 // become batches. Draws that share mesh range, shader, texture and shadow reception are drawn as one
 // instanced batch: opaque ones whatever order they came in, transparent ones when they are next to
 // each other in back-to-front order or when the draws between them cover none of the same screen
-// (their bounds' screen rectangles do not meet, so their order changes no pixel). Materials of the same shader and texture share batches: what
-// else a material gives a draw (its colour, its texture's scale and offset) travels with the instance.
+// (their bounds' screen rectangles do not meet, so their order changes no pixel). Materials of the same
+// shader and texture share batches: what else a material gives a draw (its colour, its texture's scale and
+// offset) travels with the instance.
 
 #include <cstdint>
 #include <memory>

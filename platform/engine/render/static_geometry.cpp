@@ -29,7 +29,8 @@ const Material& DrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
 
 std::shared_ptr<Material> SharedDrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
   const auto& list = r.materials;
-  std::shared_ptr<Material> m = list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1];
+  std::shared_ptr<Material> m =
+      list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1];
   return m ? m : Material::Default();
 }
 
@@ -68,7 +69,8 @@ bool StaticGeometry::Same(const Member& a, const Member& b) {
 
 bool StaticGeometry::Take(Renderer& renderer) {
   auto* r = dynamic_cast<MeshRenderer*>(&renderer);
-  bool mergeable = r && r->MeshUsable() && glm::determinant(glm::mat3(r->GetTransform().LocalToWorldMatrix())) != 0.0f;
+  bool mergeable =
+      r && r->MeshUsable() && glm::determinant(glm::mat3(r->GetTransform().LocalToWorldMatrix())) != 0.0f;
   if (mergeable) {
     for (std::size_t i = 0; i < r->mesh->SubMeshCount(); ++i) {
       if (DrawnMaterial(*r, i).Shader() == ShaderKind::Transparent) mergeable = false;

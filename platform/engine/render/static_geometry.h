@@ -93,7 +93,7 @@ class StaticGeometry {
   std::vector<Member> _members;
   std::vector<Group> _groups;
   std::vector<std::vector<Entry>> _entries;  // per group, kept for their storage
-  bool _dirty = false;  // a renderer joined since the last bake
+  bool _dirty = false;                       // a renderer joined since the last bake
 };
 
 }  // namespace vowline::engine
