@@ -42,6 +42,13 @@ void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& ca
   _items.clear();
   _instances.clear();
   _inView = _inShadow = false;
+  // Room for a busy frame's transparent draws from the start, so the first crowded frame of play
+  // does not grow the grouping lists.
+  constexpr std::size_t kTransparentRoom = 512;
+  if (_runs.capacity() < kTransparentRoom) {
+    _runs.reserve(kTransparentRoom);
+    _grouped.reserve(kTransparentRoom);
+  }
 }
 
 void RenderCollector::BeginRenderer(bool inView, bool inShadow, float depth, const Bounds& bounds) {

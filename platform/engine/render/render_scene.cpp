@@ -172,6 +172,7 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
   const glm::vec3 halfReach = shadowReach * 0.5f;
   const glm::vec3 reachExtents = glm::abs(halfReach);
   _collector.Reset(eyePosition, eyeRotation, _frame.viewProjection);
+  _static.HandBackChanged();
   for (Renderer* r : _renderers) {
     if (r->_merged || (r->isStatic && _static.Take(*r))) continue;
     const Bounds bounds = r->GetBounds();
@@ -182,7 +183,7 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
     _collector.BeginRenderer(inView, inShadow, glm::dot(bounds.center - eyePosition, eyeForward), bounds);
     r->Collect(_collector);
   }
-  _static.Refresh();
+  _static.BakeIfJoined();
   for (const StaticGeometry::Group& g : _static.Groups()) {
     DrawRequest request;
     request.mesh = &g.drawn;

@@ -110,7 +110,7 @@ void StaticGeometry::Hole(const MeshRenderer& renderer) {
   }
 }
 
-void StaticGeometry::Refresh() {
+void StaticGeometry::HandBackChanged() {
   for (std::size_t i = 0; i < _members.size();) {
     Member& m = _members[i];
     if (Same(m, Snapshot(*m.renderer)) && m.renderer->MeshUsable()) {
@@ -124,7 +124,6 @@ void StaticGeometry::Refresh() {
     _members.erase(_members.begin() + static_cast<std::ptrdiff_t>(i));
     Hole(gone);
   }
-  if (_dirty) Bake();
 }
 
 void StaticGeometry::Bake() {

@@ -61,8 +61,13 @@ class StaticGeometry {
   // Drops a member (it was disabled or destroyed); nothing for one that is not a member.
   void Drop(Renderer& renderer);
 
-  // Hands back members that changed and bakes again when the set changed since the last call.
-  void Refresh();
+  // Hands back members that changed since they were taken, before the frame's renderers are
+  // gathered, so one that moved is drawn on its own in the same frame.
+  void HandBackChanged();
+  // Bakes again when renderers joined since the last bake.
+  void BakeIfJoined() {
+    if (_dirty) Bake();
+  }
 
   const std::vector<Group>& Groups() const { return _groups; }
   std::size_t MemberCount() const { return _members.size(); }
