@@ -203,9 +203,9 @@ Level* RuntimeLevelCreator::CreateLevel(const engine::Asset<LevelData>& levelDat
 void RuntimeLevelCreator::MarkStaticRenderers(Level& level) {
   // The road, the ground, the props and the items waiting on the road stay where the build put
   // them (an item that is collected leaves the merged meshes then); gates move and open, so they
-  // keep drawing on their own.
+  // keep drawing on their own, and so does what is hidden now and shown later in play.
   std::vector<engine::MeshRenderer*> renderers;
-  level.GetObject().GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+  level.GetObject().GetComponentsInChildren<engine::MeshRenderer>(renderers);
   std::vector<const engine::Transform*> moving;
   for (const auto* stages : {&level.manStages, &level.girlStages, &level.weddingStages}) {
     for (const auto& stage : *stages) {
@@ -215,7 +215,8 @@ void RuntimeLevelCreator::MarkStaticRenderers(Level& level) {
   }
   for (engine::MeshRenderer* r : renderers) {
     const engine::Transform& t = r->GetTransform();
-    r->isStatic = std::none_of(moving.begin(), moving.end(),
+    r->isStatic = r->IsActiveAndEnabled() &&
+                  std::none_of(moving.begin(), moving.end(),
                                [&](const engine::Transform* m) { return &t == m || t.IsChildOf(*m); });
   }
 }

@@ -37,7 +37,8 @@ TEST(GameplayPicture, TheFirstLevelAtEightSecondsShowsWhatItShowedAtEveryProbe) 
                               " --seed 1 --autoplay --at-time 8 --log-level error --screenshot " +
                               shot.string() + " --data " + (data.Path() / "save").string() + " 2>&1";
   const auto [status, output] = RunGameForPicture(command);
-  if (status != 0 && output.find("OpenGL") != std::string::npos) GTEST_SKIP() << output;
+  // Like the other window tests it skips without a display; under a virtual display a skip fails.
+  if (status != 0 && output.find("no window could be opened") != std::string::npos) GTEST_SKIP() << output;
   ASSERT_EQ(status, 0) << output;
   const backends::ScreenshotImage image = backends::ScreenshotImage::Load(shot);
   ASSERT_EQ(image.width, 720);

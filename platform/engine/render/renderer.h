@@ -20,8 +20,8 @@ class Renderer : public Component {
   bool receiveShadows = true;
   // Set by whoever builds a scene whose parts stay put (the level build marks its road, ground and
   // props): the render scene then merges the renderer into per-material world-space meshes
-  // (static_geometry.h). A marked renderer that moves or changes after all is drawn on its own again
-  // and the mark is cleared. Not a template field.
+  // (static_geometry.h). A marked renderer that moves, changes or is disabled after all is drawn on
+  // its own again and the mark is cleared. Not a template field.
   bool isStatic = false;
 
   // World-space bounds of what the renderer draws this frame.

@@ -89,6 +89,8 @@ bool StaticGeometry::Take(Renderer& renderer) {
 void StaticGeometry::Drop(Renderer& renderer) {
   if (!renderer._merged) return;
   renderer._merged = false;
+  // Shown again it draws on its own: taking it back would bake everything again mid-play.
+  renderer.isStatic = false;
   std::erase_if(_members, [&](const Member& m) { return m.renderer == &renderer; });
   Hole(static_cast<const MeshRenderer&>(renderer));
 }

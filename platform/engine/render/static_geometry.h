@@ -11,9 +11,9 @@
 //
 // Every frame the members are checked against what they were when baked (transform, mesh and its
 // revision, materials and their versions, colour, shadow flags); a member that changed is handed
-// back to ordinary drawing for good (its isStatic cleared). A member that leaves (changed, disabled
-// or destroyed) leaves a hole: its triangles are folded onto one vertex, so they cover no pixel,
-// and nothing is baked again until a renderer joins (a new level), which bakes everything afresh.
+// back to ordinary drawing for good (its isStatic cleared), and so is one that is disabled. A member
+// that leaves leaves a hole: its triangles are folded onto one vertex, so they cover no pixel, and
+// nothing is baked again until a renderer joins (a new level), which bakes everything afresh.
 // Leaving costs neither heap allocation nor a pass over the other members.
 
 #include <cstdint>
@@ -58,7 +58,7 @@ class StaticGeometry {
   // Takes a renderer marked static into the merged meshes. False (and its mark cleared) for one
   // that cannot be merged: not a mesh renderer, or drawn with a transparent material.
   bool Take(Renderer& renderer);
-  // Drops a member (it was disabled or destroyed); nothing for one that is not a member.
+  // Drops a member (it was disabled or destroyed) for good; nothing for one that is not a member.
   void Drop(Renderer& renderer);
 
   // Hands back members that changed since they were taken, before the frame's renderers are

@@ -99,11 +99,15 @@ TEST_F(StaticGeometryTest, WhatLeavesTheMergedMeshes) {
   }
   EXPECT_EQ(folded, 2 * 12);  // the moved one's and the hidden one's
 
-  // Shown again, it is merged again, and the next bake starts afresh.
+  // Shown again, it draws on its own; one that joins bakes everything afresh.
   hidden.GetObject().SetActive(true);
-  Frame();
+  MeshRenderer& joins = Prop({4, 0, 20}, red);
+  joins.isStatic = true;
+  const RenderFrame& after = Frame();
+  EXPECT_FALSE(hidden.isStatic);
   EXPECT_EQ(scene->Static().MemberCount(), 2u);
   EXPECT_EQ(scene->Static().Groups()[0].mesh->indices.size(), 2u * 36u);
+  EXPECT_EQ(InstanceTotal(after.batches), 4u);  // the merged mesh, the moved, the hidden and the glass
 }
 
 TEST_F(StaticGeometryTest, SubMeshesThatDifferOnlyInColourDrawAsOneRangeSharedByEveryCopy) {
