@@ -213,6 +213,9 @@ void RuntimeLevelCreator::MarkStaticRenderers(Level& level) {
       if (engine::Object* gates = stage->gateContainer.Get()) moving.push_back(&gates->GetTransform());
     }
   }
+  std::vector<engine::MeshRenderer*> hidden;
+  level.GetObject().GetComponentsInChildren<engine::MeshRenderer>(hidden, true);
+  for (const engine::MeshRenderer* r : hidden) r->PrepareToDraw();
   for (engine::MeshRenderer* r : renderers) {
     const engine::Transform& t = r->GetTransform();
     r->isStatic = r->IsActiveAndEnabled() &&

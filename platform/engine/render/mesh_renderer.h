@@ -36,6 +36,11 @@ class MeshRenderer : public Renderer {
   void SetMaterial(std::shared_ptr<Material> material);
 
   Bounds GetBounds() const override;
+  // Makes what drawing will need (the colour-baked copy) now, for a renderer that is hidden yet and
+  // will be shown in play, where making it would cost a heap allocation.
+  void PrepareToDraw() const {
+    if (MeshUsable()) Baked();
+  }
 
   BOOST_DESCRIBE_CLASS(MeshRenderer, (Renderer), (mesh, materials), (), ())
 
