@@ -1,5 +1,6 @@
 #include "game/flow/runtime_level_creator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "game/flow/road_surface.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object.h"
+#include "platform/engine/render/mesh_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/world.h"
 
@@ -192,9 +194,34 @@ Level* RuntimeLevelCreator::CreateLevel(const engine::Asset<LevelData>& levelDat
   std::vector<RoadSurface*> surfaces;
   level->GetObject().GetComponentsInChildren<RoadSurface>(surfaces);
   for (RoadSurface* surface : surfaces) surface->Bind();
+  MarkStaticRenderers(*level);
 
   engine::Resources::UnloadUnusedAssets();
   return level;
+}
+
+void RuntimeLevelCreator::MarkStaticRenderers(Level& level) {
+  // The road, the ground, the props and the items waiting on the road stay where the build put
+  // them (an item that is collected leaves the merged meshes then); gates move and open, so they
+  // keep drawing on their own, and so does what is hidden now and shown later in play.
+  std::vector<engine::MeshRenderer*> renderers;
+  level.GetObject().GetComponentsInChildren<engine::MeshRenderer>(renderers);
+  std::vector<const engine::Transform*> moving;
+  for (const auto* stages : {&level.manStages, &level.girlStages, &level.weddingStages}) {
+    for (const auto& stage : *stages) {
+      if (!stage) continue;
+      if (engine::Object* gates = stage->gateContainer.Get()) moving.push_back(&gates->GetTransform());
+    }
+  }
+  std::vector<engine::MeshRenderer*> hidden;
+  level.GetObject().GetComponentsInChildren<engine::MeshRenderer>(hidden, true);
+  for (const engine::MeshRenderer* r : hidden) r->PrepareToDraw();
+  for (engine::MeshRenderer* r : renderers) {
+    const engine::Transform& t = r->GetTransform();
+    r->isStatic = r->IsActiveAndEnabled() &&
+                  std::none_of(moving.begin(), moving.end(),
+                               [&](const engine::Transform* m) { return &t == m || t.IsChildOf(*m); });
+  }
 }
 
 void RuntimeLevelCreator::UpdateRoads(const std::vector<engine::Ref<StageBase>>& manStages,

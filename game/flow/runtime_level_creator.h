@@ -85,6 +85,8 @@ class RuntimeLevelCreator : public engine::Component {
     std::vector<engine::Ref<StageBase>> wedding;
     engine::Ref<JunctionData> junction;
   };
+  // Marks the level's renderers that stay put for the render scene to merge.
+  static void MarkStaticRenderers(Level& level);
   // Lays the three roads, the junction piece and the finish; false (logged) at the first failure.
   bool LayRoads(const LevelData& data, const std::string& name, RoadLists& roads);
   // Lays one chain; false (logged) when an ID does not resolve.

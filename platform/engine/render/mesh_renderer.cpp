@@ -1,5 +1,6 @@
 #include "platform/engine/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/engine/log.h"
@@ -16,6 +17,34 @@ namespace {
 std::map<std::string, std::weak_ptr<const Mesh>, std::less<>>& LoadedMeshes() {
   static std::map<std::string, std::weak_ptr<const Mesh>, std::less<>> loaded;
   return loaded;
+}
+
+// What a colour-baked copy is made of; copies with equal keys are shared.
+struct BakeKey {
+  const Mesh* mesh;
+  std::uint64_t revision;
+  std::vector<glm::vec4> colors;
+  friend bool operator<(const BakeKey& a, const BakeKey& b) {
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.revision != b.revision) return a.revision < b.revision;
+    return std::lexicographical_compare(a.colors.begin(), a.colors.end(), b.colors.begin(), b.colors.end(),
+                                        [](const glm::vec4& x, const glm::vec4& y) {
+                                          for (int i = 0; i < 4; ++i) {
+                                            if (x[i] != y[i]) return x[i] < y[i];
+                                          }
+                                          return false;
+                                        });
+  }
+};
+
+std::map<BakeKey, std::weak_ptr<const Mesh>>& BakedMeshes() {
+  static std::map<BakeKey, std::weak_ptr<const Mesh>> baked;
+  return baked;
+}
+
+std::uint64_t FoldBake(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
 }
 
 }  // namespace
@@ -59,9 +88,100 @@ bool MeshRenderer::MeshUsable() const {
   return _meshUsable;
 }
 
+const std::shared_ptr<const Mesh>* MeshRenderer::Baked() const {
+  const std::size_t count = mesh->SubMeshCount();
+  if (count < 2 || materials.size() < 2 || HasColorOverride()) return nullptr;
+  std::uint64_t from = FoldBake(reinterpret_cast<std::uintptr_t>(mesh.get()), mesh->revision);
+  for (const auto& m : materials) {
+    from = FoldBake(from, reinterpret_cast<std::uintptr_t>(m.get()));
+    from = FoldBake(from, m ? m->Version() : 0);
+  }
+  if (_bakeChecked && from == _bakedFrom) return _baked ? &_baked : nullptr;
+  constexpr std::uint8_t kMostBakes = 3;
+  if (_bakes >= kMostBakes) {
+    _baked.reset();
+    return nullptr;
+  }
+  ++_bakes;
+  _bakeChecked = true;
+  _bakedFrom = from;
+  _baked.reset();
+  const auto drawn = [&](std::size_t i) -> const Material& {
+    const Material* m = materials[i < materials.size() ? i : materials.size() - 1].get();
+    return m ? *m : *Material::Default();
+  };
+  const Material& first = drawn(0);
+  static BakeKey key;  // reused, so a lookup that finds its copy allocates nothing
+  key.mesh = mesh.get();
+  key.revision = mesh->revision;
+  key.colors.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Material& m = drawn(i);
+    if (m.Shader() == ShaderKind::Transparent || m.Shader() != first.Shader() ||
+        m.MainTexture() != first.MainTexture() ||
+        m.MainTextureScaleOffset() != first.MainTextureScaleOffset())
+      return nullptr;
+    key.colors.push_back(m.MainColor());
+  }
+  auto& cache = BakedMeshes();
+  if (auto it = cache.find(key); it != cache.end()) {
+    if ((_baked = it->second.lock())) return &_baked;
+  }
+  // Each sub-mesh gets its own copy of the vertices it uses, tinted with its colour.
+  auto copy = std::make_shared<Mesh>();
+  for (std::size_t i = 0; i < count; ++i) {
+    const SubMesh range = mesh->GetSubMesh(i);
+    if (range.indexCount == 0) continue;
+    std::uint32_t lo = ~0u, hi = 0;
+    for (std::uint32_t k = 0; k < range.indexCount; ++k) {
+      lo = std::min(lo, mesh->indices[range.indexStart + k]);
+      hi = std::max(hi, mesh->indices[range.indexStart + k]);
+    }
+    const glm::vec4& tint = key.colors[i];
+    const auto base = static_cast<std::uint32_t>(copy->positions.size());
+    for (std::uint32_t v = lo; v <= hi; ++v) {
+      copy->positions.push_back(mesh->positions[v]);
+      if (!mesh->normals.empty()) copy->normals.push_back(mesh->normals[v]);
+      if (!mesh->uvs.empty()) copy->uvs.push_back(mesh->uvs[v]);
+      const Color c = mesh->colors.empty() ? Color::White() : mesh->colors[v];
+      copy->colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    }
+    for (std::uint32_t k = 0; k < range.indexCount; ++k)
+      copy->indices.push_back(base + mesh->indices[range.indexStart + k] - lo);
+  }
+  copy->bounds = mesh->bounds;
+  copy->revision = 1;
+  std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+  _baked = copy;
+  cache[key] = _baked;
+  return &_baked;
+}
+
+void MeshRenderer::OnEnable() {
+  Renderer::OnEnable();
+  if (MeshUsable()) Baked();
+}
+
 void MeshRenderer::Collect(RenderCollector& out) const {
   if (!MeshUsable()) return;
   const glm::mat4& model = GetTransform().LocalToWorldMatrix();
+  if (const std::shared_ptr<const Mesh>* baked = Baked()) {
+    const Material& shown = materials.front() ? *materials.front() : *Material::Default();
+    DrawRequest request;
+    request.mesh = baked;
+    request.indexCount = static_cast<std::uint32_t>((*baked)->indices.size());
+    request.material = &shown;
+    request.castShadows = castShadows;
+    request.receiveShadows = receiveShadows;
+    const auto instances = out.Add(request, 1);
+    if (instances.empty()) return;
+    RenderInstance& instance = instances.front();
+    instance.model = model;
+    instance.color = glm::vec4(1.0f);
+    const glm::vec4& st = shown.MainTextureScaleOffset();
+    instance.uvRect = {st.z, st.w, st.x, st.y};
+    return;
+  }
   const std::size_t count = mesh->SubMeshCount();
   for (std::size_t i = 0; i < count; ++i) {
     const SubMesh range = mesh->GetSubMesh(i);

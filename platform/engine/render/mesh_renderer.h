@@ -5,6 +5,11 @@
 // last one; with no materials at all the mesh draws white.
 //
 // The mesh is checked once per revision; a mesh whose arrays disagree is skipped with one error line.
+//
+// A mesh of several sub-meshes whose materials differ only in colour (same opaque shader, texture
+// and texture scale and offset) draws as one range of a copy with those colours in its vertex
+// colours: one draw instead of one per sub-mesh, and every renderer of the same mesh and colours
+// shares the copy, so they draw as instances of one batch.
 
 #include <cstdint>
 #include <memory>
@@ -31,13 +36,30 @@ class MeshRenderer : public Renderer {
   void SetMaterial(std::shared_ptr<Material> material);
 
   Bounds GetBounds() const override;
+  // Makes what drawing will need (the colour-baked copy) now, for a renderer that is hidden yet and
+  // will be shown in play, where making it would cost a heap allocation.
+  void PrepareToDraw() const {
+    if (MeshUsable()) Baked();
+  }
 
   BOOST_DESCRIBE_CLASS(MeshRenderer, (Renderer), (mesh, materials), (), ())
 
+ protected:
+  // Makes the colour-baked copy now, where the renderer appears, rather than in its first drawn frame.
+  void OnEnable() override;
+
  private:
+  friend class StaticGeometry;
   void Collect(RenderCollector& out) const override;
   bool MeshUsable() const;
 
+  // The colour-baked copy (null when the materials differ in more than colour) and what it was
+  // made from.
+  const std::shared_ptr<const Mesh>* Baked() const;
+  mutable std::shared_ptr<const Mesh> _baked;
+  mutable std::uint64_t _bakedFrom = 0;
+  mutable bool _bakeChecked = false;
+  mutable std::uint8_t _bakes = 0;  // a renderer whose materials keep changing stops baking
   mutable const Mesh* _checkedMesh = nullptr;
   mutable std::uint64_t _checkedRevision = 0;
   mutable bool _meshUsable = false;

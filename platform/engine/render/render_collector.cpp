@@ -34,19 +34,51 @@ std::uint32_t FarFirst(float depth) {
 }  // namespace
 
 void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation,
-                            bool keepInstances) {
+                            const glm::mat4& viewProjection, bool keepInstances) {
   _cameraPosition = cameraPosition;
   _cameraRotation = cameraRotation;
+  _viewProjection = viewProjection;
+  _placesOnScreen = viewProjection != glm::mat4(1.0f);
   _keepInstances = keepInstances;
   _items.clear();
   if (keepInstances) _instances.clear();
   _inView = _inShadow = false;
+  // Room for a busy frame's transparent draws from the start, so the first crowded frame of play
+  // does not grow the grouping lists.
+  constexpr std::size_t kTransparentRoom = 512;
+  if (_runs.capacity() < kTransparentRoom) {
+    _runs.reserve(kTransparentRoom);
+    _grouped.reserve(kTransparentRoom);
+  }
 }
 
-void RenderCollector::BeginRenderer(bool inView, bool inShadow, float depth) {
+void RenderCollector::BeginRenderer(bool inView, bool inShadow, float depth, const Bounds& bounds) {
   _inView = inView;
   _inShadow = inShadow;
   _depth = depth;
+  _bounds = bounds;
+  _rectKnown = false;
+}
+
+glm::vec4 RenderCollector::ScreenRect() {
+  if (_rectKnown) return _rect;
+  _rectKnown = true;
+  constexpr glm::vec4 kWholeScreen(-1e30f, -1e30f, 1e30f, 1e30f);
+  _rect = kWholeScreen;
+  if (!_placesOnScreen) return _rect;
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                         (corner & 4) ? 1.0f : -1.0f);
+    const glm::vec4 clip = _viewProjection * glm::vec4(_bounds.center + sign * _bounds.extents, 1.0f);
+    // A corner at or behind the eye spreads the box over an unknown part of the screen.
+    if (clip.w <= 1e-4f) return _rect;
+    const glm::vec2 p = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  _rect = {lo.x, lo.y, hi.x, hi.y};
+  return _rect;
 }
 
 std::span<RenderInstance> RenderCollector::Add(const DrawRequest& request, std::uint32_t count) {
@@ -66,6 +98,7 @@ std::span<RenderInstance> RenderCollector::Add(const DrawRequest& request, std::
             static_cast<std::uint32_t>(first),
             count,
             _depth,
+            transparent && _inView ? ScreenRect() : glm::vec4(0.0f),
             transparent ? RenderQueue::Transparent : RenderQueue::Opaque,
             material->Shader(),
             request.receiveShadows,
@@ -124,6 +157,48 @@ void RenderCollector::Emit(std::vector<RenderBatch>& batches, std::vector<Render
   }
 }
 
+namespace {
+
+bool RectsMeet(const glm::vec4& a, const glm::vec4& b) {
+  return a.x <= b.z && b.x <= a.z && a.y <= b.w && b.y <= a.w;
+}
+
+// How many runs back a transparent draw looks for one it may join.
+constexpr std::size_t kTransparentLookBack = 64;
+
+}  // namespace
+
+void RenderCollector::GroupTransparent(std::size_t first) {
+  // Walks the back-to-front list and gives each draw to the latest run of its batch that no run
+  // after it covers any of the draw's screen: drawing it there, earlier than its turn, changes no
+  // pixel, since the draws it skips do not touch its pixels. Runs then come out in order.
+  _runs.clear();
+  _grouped.clear();
+  for (std::size_t pos = first; pos < _order.size(); ++pos) {
+    const Item& item = _items[_order[pos].index];
+    std::size_t chosen = _runs.size();
+    const std::size_t stop = _runs.size() > kTransparentLookBack ? _runs.size() - kTransparentLookBack : 0;
+    for (std::size_t r = _runs.size(); r > stop; --r) {
+      Run& run = _runs[r - 1];
+      if (SameBatch(_items[run.first], item)) {
+        chosen = r - 1;
+        break;
+      }
+      if (RectsMeet(run.rect, item.rect)) break;
+    }
+    if (chosen == _runs.size()) {
+      _runs.push_back({item.rect, _order[pos].index});
+    } else {
+      glm::vec4& rect = _runs[chosen].rect;
+      rect = {std::min(rect.x, item.rect.x), std::min(rect.y, item.rect.y), std::max(rect.z, item.rect.z),
+              std::max(rect.w, item.rect.w)};
+    }
+    _grouped.push_back({(std::uint64_t{chosen} << 32) | (pos - first), _order[pos].index});
+  }
+  std::sort(_grouped.begin(), _grouped.end());
+  std::copy(_grouped.begin(), _grouped.end(), _order.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 void RenderCollector::Build(RenderFrame& frame) {
   // Opaque draws first, grouped; then transparent ones from the farthest, grouped where they touch.
   constexpr std::uint64_t kTransparent = 1ull << 63;
@@ -139,6 +214,9 @@ void RenderCollector::Build(RenderFrame& frame) {
     }
   }
   std::sort(_order.begin(), _order.end());
+  const auto firstTransparent = std::find_if(_order.begin(), _order.end(),
+                                             [](const SortEntry& e) { return (e.key & kTransparent) != 0; });
+  GroupTransparent(static_cast<std::size_t>(firstTransparent - _order.begin()));
   Emit(frame.batches, frame.instances, false);
 
   if (!frame.shadow.enabled) return;

@@ -47,7 +47,10 @@ void RenderSettings::OnDisable() {
 }
 
 void RenderScene::Add(Renderer& renderer) { AddOnce(_renderers, renderer); }
-void RenderScene::Remove(Renderer& renderer) { std::erase(_renderers, &renderer); }
+void RenderScene::Remove(Renderer& renderer) {
+  std::erase(_renderers, &renderer);
+  _static.Drop(renderer);
+}
 void RenderScene::Add(Light& light) { AddOnce(_lights, light); }
 void RenderScene::Remove(Light& light) { std::erase(_lights, &light); }
 void RenderScene::Add(RenderSettings& settings) { AddOnce(_settings, settings); }
@@ -168,15 +171,52 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
   shadowedView.planes[5] = glm::vec4(-eyeForward, glm::dot(eyeForward, eyePosition) + shadowDistance);
   const glm::vec3 halfReach = shadowReach * 0.5f;
   const glm::vec3 reachExtents = glm::abs(halfReach);
-  _collector.Reset(eyePosition, eyeRotation, !_backend || !_backend->CountsOnly());
-  for (const Renderer* r : _renderers) {
+  _collector.Reset(eyePosition, eyeRotation, _frame.viewProjection, !_backend || !_backend->CountsOnly());
+  _static.HandBackChanged();
+  for (Renderer* r : _renderers) {
+    if (r->_merged || (r->isStatic && _static.Take(*r))) continue;
     const Bounds bounds = r->GetBounds();
     const bool inView = view.Intersects(bounds);
     const bool inShadow = _frame.shadow.enabled && r->castShadows && shadowVolume.Intersects(bounds) &&
                           shadowedView.Intersects({bounds.center + halfReach, bounds.extents + reachExtents});
     if (!inView && !inShadow) continue;
-    _collector.BeginRenderer(inView, inShadow, glm::dot(bounds.center - eyePosition, eyeForward));
+    _collector.BeginRenderer(inView, inShadow, glm::dot(bounds.center - eyePosition, eyeForward), bounds);
     r->Collect(_collector);
+  }
+  _static.BakeIfJoined();
+  for (const StaticGeometry::Group& g : _static.Groups()) {
+    DrawRequest request;
+    request.mesh = &g.drawn;
+    request.material = g.material.get();
+    request.receiveShadows = g.receiveShadows;
+    // A run of chunks next to each other in the mesh is one index range, so one draw.
+    const auto runs = [&](bool shadowPass, auto&& sees) {
+      request.castShadows = shadowPass;
+      std::size_t i = 0;
+      while (i < g.chunks.size()) {
+        if (!sees(g.chunks[i].bounds)) {
+          ++i;
+          continue;
+        }
+        const std::uint32_t start = g.chunks[i].indexStart;
+        std::uint32_t end = start;
+        for (; i < g.chunks.size() && sees(g.chunks[i].bounds); ++i)
+          end = g.chunks[i].indexStart + g.chunks[i].indexCount;
+        if (end == start) continue;
+        request.indexStart = start;
+        request.indexCount = end - start;
+        _collector.BeginRenderer(!shadowPass, shadowPass, 0.0f);
+        _collector.Add(request, 1).front() = RenderInstance{};
+      }
+    };
+    if (!g.material || g.chunks.empty()) continue;
+    runs(false, [&](const Bounds& b) { return view.Intersects(b); });
+    if (_frame.shadow.enabled && g.castShadows) {
+      runs(true, [&](const Bounds& b) {
+        return shadowVolume.Intersects(b) &&
+               shadowedView.Intersects({b.center + halfReach, b.extents + reachExtents});
+      });
+    }
   }
   _collector.Build(_frame);
   if (_linesShown && _lineSource) _lineSource(_frame.lines);

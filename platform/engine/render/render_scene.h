@@ -7,7 +7,8 @@
 //   1. takes the main camera (the one set with SetCamera while it is enabled, else the first enabled
 //      camera) and sets its aspect from the screen,
 //   2. culls the renderers by their world bounds against the camera's view (and, for shadow casters,
-//      the shadow map's box),
+//      the shadow map's box); renderers marked static are drawn from merged meshes instead, culled
+//      by chunk, a run of neighbouring visible chunks in one draw (static_geometry.h),
 //   3. batches what is left into instanced draws (render_collector.h), then, while lines are
 //      shown, asks the line source for this frame's debug lines, and
 //   4. draws that frame through the backend, then the interface lists submitted with SubmitUi, in
@@ -27,6 +28,7 @@
 #include "platform/engine/render/render_backend.h"
 #include "platform/engine/render/render_collector.h"
 #include "platform/engine/render/render_frame.h"
+#include "platform/engine/render/static_geometry.h"
 #include "platform/engine/render/ui_draw_list.h"
 #include "platform/engine/world.h"
 
@@ -72,6 +74,7 @@ class RenderScene {
   void EndFrame();
 
   std::size_t RendererCount() const { return _renderers.size(); }
+  const StaticGeometry& Static() const { return _static; }
   Light* ActiveLight() const { return _lights.empty() ? nullptr : _lights.front(); }
 
  private:
@@ -96,6 +99,7 @@ class RenderScene {
   std::vector<Renderer*> _renderers;
   std::vector<Light*> _lights;
   std::vector<RenderSettings*> _settings;
+  StaticGeometry _static;
   RenderCollector _collector;
   RenderFrame _frame;
   LineSource _lineSource;

@@ -18,6 +18,11 @@ class Renderer : public Component {
  public:
   bool castShadows = true;
   bool receiveShadows = true;
+  // Set by whoever builds a scene whose parts stay put (the level build marks its road, ground and
+  // props): the render scene then merges the renderer into per-material world-space meshes
+  // (static_geometry.h). A marked renderer that moves, changes or is disabled after all is drawn on
+  // its own again and the mark is cleared. Not a template field.
+  bool isStatic = false;
 
   // World-space bounds of what the renderer draws this frame.
   virtual Bounds GetBounds() const = 0;
@@ -40,11 +45,13 @@ class Renderer : public Component {
 
  private:
   friend class RenderScene;
+  friend class StaticGeometry;
   // Adds this frame's draws; called only for a renderer the camera or the shadow may see.
   virtual void Collect(RenderCollector& out) const = 0;
 
   Color _colorOverride;
   bool _hasColorOverride = false;
+  bool _merged = false;  // drawn as part of the scene's static geometry
 };
 
 }  // namespace vowline::engine

@@ -81,6 +81,7 @@ TEST_F(RenderSceneBatching, SubMeshesDrawWithTheirOwnMaterialsAndTheLastOneRepea
   auto mesh = std::make_shared<Mesh>(*Primitives::Box());
   mesh->subMeshes = {{0, 12}, {12, 12}, {24, 12}};
   MeshRenderer& r = Prop({0, 0, 10}, red, mesh);
+  blue->SetTexture("_MainTex", Texture::Solid(1, 1, 0xff0000ffu));  // more than a colour apart
   r.materials.push_back(blue);
   const RenderFrame& frame = Frame();
   ASSERT_EQ(frame.batches.size(), 3u);

@@ -1,0 +1,227 @@
+#include "platform/engine/render/static_geometry.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/engine/mesh.h"
+#include "platform/engine/render/mesh_renderer.h"
+#include "platform/engine/transform.h"
+
+namespace vowline::engine {
+
+namespace {
+
+// Neighbours share a chunk while the chunk stays within this many units along every axis: small
+// enough that culling by chunk still drops what is behind the camera, large enough that a level's
+// road makes a few dozen chunks rather than hundreds.
+constexpr float kStaticChunkSize = 40.0f;
+
+std::uint64_t FoldStatic(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+
+const Material& DrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
+  const auto& list = r.materials;
+  const Material* m = list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1].get();
+  return m ? *m : *Material::Default();
+}
+
+std::shared_ptr<Material> SharedDrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
+  const auto& list = r.materials;
+  std::shared_ptr<Material> m =
+      list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1];
+  return m ? m : Material::Default();
+}
+
+}  // namespace
+
+StaticGeometry::StaticGeometry() = default;
+StaticGeometry::~StaticGeometry() {
+  for (const Member& m : _members) m.renderer->_merged = false;
+}
+
+StaticGeometry::Member StaticGeometry::Snapshot(MeshRenderer& r) {
+  Member m{};
+  m.renderer = &r;
+  m.model = r.GetTransform().LocalToWorldMatrix();
+  m.mesh = r.mesh.get();
+  m.meshRevision = r.mesh ? r.mesh->revision : 0;
+  std::uint64_t h = r.materials.size();
+  for (const auto& material : r.materials) {
+    h = FoldStatic(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(material.get())));
+    h = FoldStatic(h, material ? material->Version() : 0);
+  }
+  m.materials = h;
+  m.hasColor = r.HasColorOverride();
+  const Color& c = r.ColorOverride();
+  m.color = m.hasColor ? glm::vec4(c.r, c.g, c.b, c.a) : glm::vec4(0.0f);
+  m.castShadows = r.castShadows;
+  m.receiveShadows = r.receiveShadows;
+  return m;
+}
+
+bool StaticGeometry::Same(const Member& a, const Member& b) {
+  return std::memcmp(&a.model, &b.model, sizeof a.model) == 0 && a.mesh == b.mesh &&
+         a.meshRevision == b.meshRevision && a.materials == b.materials && a.hasColor == b.hasColor &&
+         a.color == b.color && a.castShadows == b.castShadows && a.receiveShadows == b.receiveShadows;
+}
+
+bool StaticGeometry::Take(Renderer& renderer) {
+  auto* r = dynamic_cast<MeshRenderer*>(&renderer);
+  bool mergeable =
+      r && r->MeshUsable() && glm::determinant(glm::mat3(r->GetTransform().LocalToWorldMatrix())) != 0.0f;
+  if (mergeable) {
+    for (std::size_t i = 0; i < r->mesh->SubMeshCount(); ++i) {
+      if (DrawnMaterial(*r, i).Shader() == ShaderKind::Transparent) mergeable = false;
+    }
+  }
+  if (!mergeable) {
+    renderer.isStatic = false;
+    return false;
+  }
+  _members.push_back(Snapshot(*r));
+  r->_merged = true;
+  _dirty = true;
+  return true;
+}
+
+void StaticGeometry::Drop(Renderer& renderer) {
+  if (!renderer._merged) return;
+  renderer._merged = false;
+  // Shown again it draws on its own: taking it back would bake everything again mid-play.
+  renderer.isStatic = false;
+  std::erase_if(_members, [&](const Member& m) { return m.renderer == &renderer; });
+  Hole(static_cast<const MeshRenderer&>(renderer));
+}
+
+void StaticGeometry::Hole(const MeshRenderer& renderer) {
+  if (_dirty) return;  // not baked yet: the next bake leaves it out anyway
+  for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
+    bool changed = false;
+    for (Entry& e : _entries[gi]) {
+      if (e.renderer != &renderer) continue;
+      e.renderer = nullptr;
+      if (e.indexCount == 0) continue;
+      auto& indices = _groups[gi].mesh->indices;
+      const auto from = indices.begin() + e.indexStart;
+      std::fill(from, from + e.indexCount, *from);
+      changed = true;
+    }
+    if (changed) ++_groups[gi].mesh->revision;
+  }
+}
+
+void StaticGeometry::HandBackChanged() {
+  for (std::size_t i = 0; i < _members.size();) {
+    Member& m = _members[i];
+    if (Same(m, Snapshot(*m.renderer)) && m.renderer->MeshUsable()) {
+      ++i;
+      continue;
+    }
+    // It moved or changed after all: it draws on its own from now on.
+    MeshRenderer& gone = *m.renderer;
+    gone._merged = false;
+    gone.isStatic = false;
+    _members.erase(_members.begin() + static_cast<std::ptrdiff_t>(i));
+    Hole(gone);
+  }
+}
+
+void StaticGeometry::Bake() {
+  _dirty = false;
+  for (auto& entries : _entries) entries.clear();
+  for (Group& g : _groups) g.material.reset();
+  // Sort every sub-mesh of every member into its group, in the members' order.
+  for (std::uint32_t mi = 0; mi < _members.size(); ++mi) {
+    const MeshRenderer& r = *_members[mi].renderer;
+    for (std::uint32_t s = 0; s < r.mesh->SubMeshCount(); ++s) {
+      const Material& material = DrawnMaterial(r, s);
+      const Texture* texture = material.MainTexture().get();
+      std::size_t gi = 0;
+      while (gi < _groups.size() &&
+             !(_groups[gi].shader == material.Shader() && _groups[gi].texture.get() == texture &&
+               _groups[gi].castShadows == r.castShadows && _groups[gi].receiveShadows == r.receiveShadows)) {
+        ++gi;
+      }
+      if (gi == _groups.size()) {
+        Group& g = _groups.emplace_back();
+        g.shader = material.Shader();
+        g.texture = material.MainTexture();
+        g.castShadows = r.castShadows;
+        g.receiveShadows = r.receiveShadows;
+        g.mesh = std::make_shared<Mesh>();
+        g.drawn = g.mesh;
+        _entries.emplace_back();
+      }
+      if (!_groups[gi].material) _groups[gi].material = SharedDrawnMaterial(r, s);
+      _entries[gi].push_back({&r, s, 0, 0});
+    }
+  }
+
+  for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
+    Group& g = _groups[gi];
+    Mesh& out = *g.mesh;
+    out.Clear();
+    g.chunks.clear();
+    Chunk* chunk = nullptr;
+    for (std::size_t ei = 0; ei < _entries[gi].size(); ++ei) {
+      Entry& e = _entries[gi][ei];
+      const MeshRenderer& r = *e.renderer;
+      const Mesh& source = *r.mesh;
+      const glm::mat4 model = r.GetTransform().LocalToWorldMatrix();
+      const Bounds bounds = TransformBounds(source.bounds, model);
+      if (chunk) {
+        Bounds grown = chunk->bounds;
+        grown.Encapsulate(bounds);
+        const glm::vec3 size = grown.extents * 2.0f;
+        if (std::max({size.x, size.y, size.z}) > kStaticChunkSize) {
+          chunk = nullptr;
+        } else {
+          chunk->bounds = grown;
+        }
+      }
+      if (!chunk) {
+        chunk = &g.chunks.emplace_back();
+        chunk->bounds = bounds;
+        chunk->indexStart = static_cast<std::uint32_t>(out.indices.size());
+      }
+
+      const Material& material = DrawnMaterial(r, e.subMesh);
+      const Color& c = r.ColorOverride();
+      const glm::vec4 tint = r.HasColorOverride() ? glm::vec4(c.r, c.g, c.b, c.a) : material.MainColor();
+      const glm::vec4& st = material.MainTextureScaleOffset();
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+      // Only the vertices this sub-mesh uses, renumbered, so a mesh of many sub-meshes is not
+      // copied once per material.
+      const SubMesh range = source.GetSubMesh(e.subMesh);
+      std::uint32_t lo = ~0u, hi = 0;
+      for (std::uint32_t k = 0; k < range.indexCount; ++k) {
+        const std::uint32_t v = source.indices[range.indexStart + k];
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+      }
+      if (range.indexCount == 0) continue;
+      const auto base = static_cast<std::uint32_t>(out.positions.size());
+      e.indexStart = static_cast<std::uint32_t>(out.indices.size());
+      e.indexCount = range.indexCount;
+      for (std::uint32_t v = lo; v <= hi; ++v) {
+        out.positions.push_back(glm::vec3(model * glm::vec4(source.positions[v], 1.0f)));
+        const glm::vec3 n = source.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : source.normals[v];
+        out.normals.push_back(glm::normalize(normalMatrix * n));
+        const glm::vec2 uv = source.uvs.empty() ? glm::vec2(0.0f) : source.uvs[v];
+        out.uvs.push_back(glm::vec2(st.z, st.w) + uv * glm::vec2(st.x, st.y));
+        const Color vc = source.colors.empty() ? Color::White() : source.colors[v];
+        out.colors.push_back({vc.r * tint.r, vc.g * tint.g, vc.b * tint.b, vc.a * tint.a});
+      }
+      for (std::uint32_t k = 0; k < range.indexCount; ++k) {
+        out.indices.push_back(base + source.indices[range.indexStart + k] - lo);
+      }
+      chunk->indexCount = static_cast<std::uint32_t>(out.indices.size()) - chunk->indexStart;
+    }
+    out.RecalculateBounds();
+    ++out.revision;
+  }
+}
+
+}  // namespace vowline::engine
