@@ -42,13 +42,12 @@ void main() {
 
 // Built once per GlSceneVariant: a software rasteriser runs both sides of a branch for every
 // pixel, so a choice the uniforms would make is made when the program is compiled instead.
-// SCENE_LIT adds the light, SCENE_SHADOW_TAPS (1 or 9) the shadow lookup; each lookup of the
+// SCENE_LIT adds the light, SCENE_SHADOW_TAPS (1 or 4) the shadow lookup; each lookup of the
 // compared depth texture is linearly filtered, a 2x2 percentage-closer filter.
 //
-// The nine-tap filter reads its four corner taps first: between them they cover every texel the
-// nine read, so when all four agree (fully lit or fully shadowed) so would all nine. Only pixels
-// where they differ, at a shadow's edge, take the other five. Those are in a loop rather than an
-// `if`, as a rasteriser that masks branches still leaves a loop no pixel enters.
+// The soft filter takes four such lookups two texels apart, which between them cover a 4x4 block of
+// texels, each once: a penumbra four texels wide for four lookups, where a lookup per texel offset
+// would take nine for the same block.
 constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
@@ -70,13 +69,7 @@ float Lightness() {
 #if SCENE_SHADOW_TAPS == 1
   float lit = Tap(p, 0.0, 0.0);
 #else
-  float corners = Tap(p, -1.0, -1.0) + Tap(p, 1.0, -1.0) + Tap(p, -1.0, 1.0) + Tap(p, 1.0, 1.0);
-  float lit = corners * 0.25;
-  int edge = corners > 0.0 && corners < 4.0 ? 1 : 0;
-  for (int i = 0; i < edge; ++i) {
-    float middle = Tap(p, 0.0, -1.0) + Tap(p, -1.0, 0.0) + Tap(p, 0.0, 0.0) + Tap(p, 1.0, 0.0) + Tap(p, 0.0, 1.0);
-    lit = (corners + middle) / 9.0;
-  }
+  float lit = 0.25 * (Tap(p, -1.0, -1.0) + Tap(p, 1.0, -1.0) + Tap(p, -1.0, 1.0) + Tap(p, 1.0, 1.0));
 #endif
   return mix(1.0, lit, uShadowStrength);
 }
@@ -207,7 +200,7 @@ GLuint Link(const GlFunctions& gl, const char* vertex, const char* fragment, std
 bool BuildSceneProgram(const GlFunctions& gl, GlSceneVariant variant, GlSceneProgram& out,
                        std::string& error) {
   const bool lit = variant != GlSceneVariant::Unlit;
-  const int taps = variant == GlSceneVariant::HardShadow ? 1 : variant == GlSceneVariant::SoftShadow ? 9 : 0;
+  const int taps = variant == GlSceneVariant::HardShadow ? 1 : variant == GlSceneVariant::SoftShadow ? 4 : 0;
   const std::string header = "#version 330 core\n#define SCENE_LIT " + std::to_string(lit ? 1 : 0) +
                              "\n#define SCENE_SHADOW_TAPS " + std::to_string(taps) + "\n";
   out.program = Link(gl, kSceneVertex, kSceneFragment, error, header);

@@ -20,7 +20,7 @@ enum GlAttribute : GLuint {
 };
 
 // The scene shader's compiled forms: no light, light without shadow, and light with the one-lookup or
-// the nine-lookup shadow filter.
+// the four-lookup (soft) shadow filter.
 enum class GlSceneVariant { Unlit, Lit, HardShadow, SoftShadow };
 inline constexpr int kSceneVariantCount = 4;
 
