@@ -5,7 +5,8 @@
 # PANEL="T1 T2" (real seconds since start; defaults suit the first level, which ends after ~82 s).
 # Each segment is two autoplay runs of the first level that quit at T1 and at T2; the frames drawn
 # between them over T2-T1 give the segment's frames a second, free of start-up and loading. The
-# later run's report gives frame_ms_mean and frame_ms_p99 for the whole run up to T2.
+# later run's report gives frame_ms_mean and frame_ms_p99 for the whole run up to T2. The two runs
+# only line up as well as the machine is steady: pin them (CORES) and repeat on a busy machine.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -13,8 +14,8 @@ build="${1:-$root/build/release}"
 app="$build/app/vowline"
 cores="${CORES:-0-3}"
 size="${SIZE:-720x1280}"
-read -r play1 play2 <<<"${PLAY:-8 22}"
-read -r panel1 panel2 <<<"${PANEL:-90 100}"
+read -r play1 play2 <<<"${PLAY:-10 40}"
+read -r panel1 panel2 <<<"${PANEL:-95 125}"
 
 for tool in xvfb-run jq taskset; do
   command -v "$tool" >/dev/null || {
