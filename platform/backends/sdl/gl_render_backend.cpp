@@ -31,12 +31,18 @@ static_assert(sizeof(engine::UiVertex) == 20, "interface vertex layout is shared
 constexpr std::int64_t kTrimEveryFrames = 120;
 constexpr std::int64_t kIdleFramesBeforeFree = 300;
 
+GlSceneVariant SceneVariant(const RenderBatch& b, const RenderFrame& frame, bool shadowOn) {
+  if (b.shader != engine::ShaderKind::Lit) return GlSceneVariant::Unlit;
+  if (!b.receiveShadows || !shadowOn) return GlSceneVariant::Lit;
+  return frame.shadow.soft ? GlSceneVariant::SoftShadow : GlSceneVariant::HardShadow;
+}
+
 }  // namespace
 
 struct GlRenderBackend::State {
   GlFunctions gl;
   GlResources resources{gl};
-  GlSceneProgram scene;
+  GlSceneProgram scene[kSceneVariantCount];
   GlShadowProgram shadow;
   GlLineProgram lines;
   GlUiProgram ui;
@@ -62,7 +68,7 @@ struct GlRenderBackend::State {
   void BindInstances(GLuint buffer, std::uint32_t first) const;
   void BindTexture(GLuint unit, const engine::Texture* texture, bool repeat);
   void ClearIfNeeded(const glm::vec4& color);
-  void DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer, bool shadowPass,
+  void DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer, bool shadowPass, bool shadowOn,
                    const RenderFrame& frame, engine::RenderStats& stats);
   void DrawLines(const RenderFrame& frame, engine::RenderStats& stats);
 };
@@ -130,10 +136,10 @@ void GlRenderBackend::State::ClearIfNeeded(const glm::vec4& color) {
 }
 
 void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer,
-                                         bool shadowPass, const RenderFrame& frame,
+                                         bool shadowPass, bool shadowOn, const RenderFrame& frame,
                                          engine::RenderStats& stats) {
-  const GlSceneProgram& p = scene;
   bool blending = false;
+  int bound = -1;  // the scene variant in use
   for (const RenderBatch& b : batches) {
     const GlMesh* mesh = resources.Mesh(b.mesh, this->frame);
     if (!mesh || b.instanceCount == 0) continue;
@@ -156,11 +162,12 @@ void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches
           gl.Enable(GL_CULL_FACE);
         }
       }
-      const bool lit = b.shader == engine::ShaderKind::Lit;
+      const int variant = int(SceneVariant(b, frame, shadowOn));
+      if (variant != bound) {
+        bound = variant;
+        gl.UseProgram(scene[variant].program);
+      }
       BindTexture(0, b.texture.get(), true);
-      gl.Uniform1i(p.lit, lit ? 1 : 0);
-      const bool shadowed = lit && b.receiveShadows && frame.shadow.enabled;
-      gl.Uniform1i(p.shadowMode, shadowed ? (frame.shadow.soft ? 2 : 1) : 0);
     }
     const auto offset = GlBufferOffset(std::size_t{b.indexStart} * sizeof(std::uint32_t));
     gl.DrawElementsInstanced(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, offset,
@@ -222,8 +229,11 @@ bool GlRenderBackend::Init() {
     return false;
   }
   std::string error;
-  if (!BuildSceneProgram(gl, state->scene, error) || !BuildShadowProgram(gl, state->shadow, error) ||
-      !BuildLineProgram(gl, state->lines, error) || !BuildUiProgram(gl, state->ui, error)) {
+  bool built = true;
+  for (int v = 0; v < kSceneVariantCount && built; ++v)
+    built = BuildSceneProgram(gl, GlSceneVariant(v), state->scene[v], error);
+  if (!built || !BuildShadowProgram(gl, state->shadow, error) || !BuildLineProgram(gl, state->lines, error) ||
+      !BuildUiProgram(gl, state->ui, error)) {
     engine::Log::Error("OpenGL: a shader did not build: " + error);
     return false;
   }
@@ -268,9 +278,11 @@ bool GlRenderBackend::Init() {
   }
   // A depth texture is always bound to the shadow sampler, even in frames without a shadow.
   state->EnsureShadowMap(1);
-  gl.UseProgram(state->scene.program);
-  gl.Uniform1i(state->scene.mainTexture, 0);
-  gl.Uniform1i(state->scene.shadowMap, 1);
+  for (const GlSceneProgram& p : state->scene) {
+    gl.UseProgram(p.program);
+    gl.Uniform1i(p.mainTexture, 0);
+    gl.Uniform1i(p.shadowMap, 1);
+  }
   gl.UseProgram(state->ui.program);
   gl.Uniform1i(state->ui.texture, 0);
   gl.UseProgram(0);
@@ -294,8 +306,8 @@ void GlRenderBackend::Shutdown() {
   State& s = *_state;
   const GlFunctions& gl = s.gl;
   s.resources.Clear();
-  for (GLuint program : {s.scene.program, s.shadow.program, s.lines.program, s.ui.program})
-    gl.DeleteProgram(program);
+  for (const GlSceneProgram& p : s.scene) gl.DeleteProgram(p.program);
+  for (GLuint program : {s.shadow.program, s.lines.program, s.ui.program}) gl.DeleteProgram(program);
   for (GLuint buffer : {s.instances, s.shadowInstances, s.lineBuffer, s.uiVertices, s.uiIndices})
     gl.DeleteBuffers(1, &buffer);
   for (GLuint vao : {s.lineVao, s.uiVao}) gl.DeleteVertexArrays(1, &vao);
@@ -340,31 +352,33 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
     gl.UseProgram(s.shadow.program);
     gl.UniformMatrix4fv(s.shadow.lightViewProjection, 1, GL_FALSE,
                         glm::value_ptr(frame.shadow.lightViewProjection));
-    s.DrawBatches(frame.shadowBatches, s.shadowInstances, true, frame, _stats);
+    s.DrawBatches(frame.shadowBatches, s.shadowInstances, true, true, frame, _stats);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(0, 0, s.width, s.height);
   }
 
   upload(s.instances, frame.instances);
-  const GlSceneProgram& p = s.scene;
-  gl.UseProgram(p.program);
-  gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
-  gl.UniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(frame.shadow.lightViewProjection));
-  gl.Uniform1f(p.normalBias, shadowOn ? frame.shadow.normalBias : 0.0f);
-  gl.Uniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
   const glm::vec3 light = frame.hasLight ? frame.lightColor : glm::vec3(0.0f);
-  gl.Uniform3f(p.lightColor, light.r, light.g, light.b);
-  gl.Uniform3f(p.ambient, frame.ambientColor.r, frame.ambientColor.g, frame.ambientColor.b);
-  gl.Uniform1f(p.shadowStrength, frame.shadow.strength);
   const float texel = 1.0f / float(std::max(s.shadowSize, 1));
-  gl.Uniform2f(p.shadowTexel, texel, texel);
+  // Uniforms missing from a variant have location -1, which GL ignores.
+  for (const GlSceneProgram& p : s.scene) {
+    gl.UseProgram(p.program);
+    gl.UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(frame.viewProjection));
+    gl.UniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(frame.shadow.lightViewProjection));
+    gl.Uniform1f(p.normalBias, shadowOn ? frame.shadow.normalBias : 0.0f);
+    gl.Uniform3f(p.lightDirection, frame.lightDirection.x, frame.lightDirection.y, frame.lightDirection.z);
+    gl.Uniform3f(p.lightColor, light.r, light.g, light.b);
+    gl.Uniform3f(p.ambient, frame.ambientColor.r, frame.ambientColor.g, frame.ambientColor.b);
+    gl.Uniform1f(p.shadowStrength, frame.shadow.strength);
+    gl.Uniform2f(p.shadowTexel, texel, texel);
+  }
   gl.ActiveTexture(GL_TEXTURE1);
   gl.BindTexture(GL_TEXTURE_2D, s.shadowMap);
   gl.BindSampler(1, 0);
   gl.Enable(GL_CULL_FACE);
   gl.DepthMask(GL_TRUE);
-  s.DrawBatches(frame.batches, s.instances, false, frame, _stats);
+  s.DrawBatches(frame.batches, s.instances, false, shadowOn, frame, _stats);
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_DEPTH_TEST);
   s.DrawLines(frame, _stats);

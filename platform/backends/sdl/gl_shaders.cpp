@@ -40,46 +40,54 @@ void main() {
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 330 core
+// Built once per GlSceneVariant: a software rasteriser runs both sides of a branch for every
+// pixel, so a choice the uniforms would make is made when the program is compiled instead.
+// SCENE_LIT adds the light, SCENE_SHADOW_TAPS (1 or 4) the shadow lookup; each lookup of the
+// compared depth texture is linearly filtered, a 2x2 percentage-closer filter.
+//
+// The soft filter takes four such lookups two texels apart, which between them cover a 4x4 block of
+// texels, each once: a penumbra four texels wide for four lookups, where a lookup per texel offset
+// would take nine for the same block.
+constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadowPosition;
 uniform sampler2D uMainTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uShadowMode;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 out vec4 fragColor;
+#if SCENE_SHADOW_TAPS > 0
+float Tap(vec3 p, float x, float y) { return texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z)); }
 float Lightness() {
-  if (uShadowMode == 0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  float lit;
-  if (uShadowMode == 1) {
-    lit = texture(uShadowMap, p);
-  } else {
-    lit = 0.0;
-    for (int y = -1; y <= 1; ++y)
-      for (int x = -1; x <= 1; ++x) lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z));
-    lit /= 9.0;
-  }
+#if SCENE_SHADOW_TAPS == 1
+  float lit = Tap(p, 0.0, 0.0);
+#else
+  float lit = 0.25 * (Tap(p, -1.0, -1.0) + Tap(p, 1.0, -1.0) + Tap(p, -1.0, 1.0) + Tap(p, 1.0, 1.0));
+#endif
   return mix(1.0, lit, uShadowStrength);
 }
+#endif
 void main() {
   vec4 albedo = texture(uMainTexture, vUv) * vColor;
-  if (uLit == 0) {
-    fragColor = albedo;
-    return;
-  }
+#if SCENE_LIT
   float facing = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-  // A face turned from the light gets no direct light, shadowed or not: skip the shadow taps.
-  vec3 light = uAmbient + (facing > 0.0 ? uLightColor * facing * Lightness() : vec3(0.0));
-  fragColor = vec4(albedo.rgb * light, albedo.a);
+#if SCENE_SHADOW_TAPS > 0
+  // A face turned from the light gets no direct light, shadowed or not.
+  float direct = facing > 0.0 ? facing * Lightness() : 0.0;
+#else
+  float direct = facing;
+#endif
+  fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * direct), albedo.a);
+#else
+  fragColor = albedo;
+#endif
 }
 )";
 
@@ -159,10 +167,12 @@ GLuint Compile(const GlFunctions& gl, GLenum stage, const char* source, std::str
   return 0;
 }
 
-GLuint Link(const GlFunctions& gl, const char* vertex, const char* fragment, std::string& error) {
+GLuint Link(const GlFunctions& gl, const char* vertex, const char* fragment, std::string& error,
+            const std::string& fragmentHeader = {}) {
   const GLuint vs = Compile(gl, GL_VERTEX_SHADER, vertex, error);
   if (!vs) return 0;
-  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragment, error);
+  const std::string fragmentSource = fragmentHeader + fragment;
+  const GLuint fs = Compile(gl, GL_FRAGMENT_SHADER, fragmentSource.c_str(), error);
   if (!fs) {
     gl.DeleteShader(vs);
     return 0;
@@ -187,8 +197,13 @@ GLuint Link(const GlFunctions& gl, const char* vertex, const char* fragment, std
 
 }  // namespace
 
-bool BuildSceneProgram(const GlFunctions& gl, GlSceneProgram& out, std::string& error) {
-  out.program = Link(gl, kSceneVertex, kSceneFragment, error);
+bool BuildSceneProgram(const GlFunctions& gl, GlSceneVariant variant, GlSceneProgram& out,
+                       std::string& error) {
+  const bool lit = variant != GlSceneVariant::Unlit;
+  const int taps = variant == GlSceneVariant::HardShadow ? 1 : variant == GlSceneVariant::SoftShadow ? 4 : 0;
+  const std::string header = "#version 330 core\n#define SCENE_LIT " + std::to_string(lit ? 1 : 0) +
+                             "\n#define SCENE_SHADOW_TAPS " + std::to_string(taps) + "\n";
+  out.program = Link(gl, kSceneVertex, kSceneFragment, error, header);
   if (!out.program) return false;
   auto at = [&](const char* name) { return gl.GetUniformLocation(out.program, name); };
   out.viewProjection = at("uViewProjection");
@@ -196,11 +211,9 @@ bool BuildSceneProgram(const GlFunctions& gl, GlSceneProgram& out, std::string& 
   out.normalBias = at("uNormalBias");
   out.mainTexture = at("uMainTexture");
   out.shadowMap = at("uShadowMap");
-  out.lit = at("uLit");
   out.lightDirection = at("uLightDirection");
   out.lightColor = at("uLightColor");
   out.ambient = at("uAmbient");
-  out.shadowMode = at("uShadowMode");
   out.shadowStrength = at("uShadowStrength");
   out.shadowTexel = at("uShadowTexel");
   return true;

@@ -19,6 +19,11 @@ enum GlAttribute : GLuint {
   kAttribUvRect = 9,
 };
 
+// The scene shader's compiled forms: no light, light without shadow, and light with the one-lookup or
+// the four-lookup (soft) shadow filter.
+enum class GlSceneVariant { Unlit, Lit, HardShadow, SoftShadow };
+inline constexpr int kSceneVariantCount = 4;
+
 struct GlSceneProgram {
   GLuint program = 0;
   GLint viewProjection = -1;
@@ -26,11 +31,9 @@ struct GlSceneProgram {
   GLint normalBias = -1;
   GLint mainTexture = -1;
   GLint shadowMap = -1;
-  GLint lit = -1;
   GLint lightDirection = -1;
   GLint lightColor = -1;
   GLint ambient = -1;
-  GLint shadowMode = -1;
   GLint shadowStrength = -1;
   GLint shadowTexel = -1;
 };
@@ -55,7 +58,8 @@ struct GlUiProgram {
 };
 
 // Each returns false with the compiler's or linker's message in `error`.
-bool BuildSceneProgram(const GlFunctions& gl, GlSceneProgram& out, std::string& error);
+bool BuildSceneProgram(const GlFunctions& gl, GlSceneVariant variant, GlSceneProgram& out,
+                       std::string& error);
 bool BuildShadowProgram(const GlFunctions& gl, GlShadowProgram& out, std::string& error);
 bool BuildLineProgram(const GlFunctions& gl, GlLineProgram& out, std::string& error);
 bool BuildUiProgram(const GlFunctions& gl, GlUiProgram& out, std::string& error);

@@ -231,5 +231,56 @@ TEST_F(GlSmokeAtATime, IsOfTheFirstFrameAtTheMomentWhileTheFramesBeforeAreOnlySt
   EXPECT_GT(box.r, 0.4f);
 }
 
+// Each shadow setting draws with its own compiled form of the scene shader: the box's shadow on the
+// ground is there with either filter and gone without shadows, and an unlit prop keeps its colour
+// through light and shadow alike.
+class GlSmokeShadowQuality : public GlSmoke, public ::testing::WithParamInterface<engine::ShadowQuality> {
+ protected:
+  void TearDown() override {
+    engine::Application::SetShadowQuality(_previous);
+    GlSmoke::TearDown();
+  }
+  engine::ShadowQuality _previous = engine::Application::shadowQuality();
+};
+
+TEST_P(GlSmokeShadowQuality, ShadowsFollowTheSettingAndUnlitPropsIgnoreTheLight) {
+  engine::Application::SetShadowQuality(GetParam());
+  constexpr Color kTile{0.2f, 0.6f, 0.9f, 1.0f};
+  auto unlit = std::make_shared<engine::Material>(engine::ShaderKind::Unlit);
+  unlit->SetColor("_Color", kTile);
+  // In the box's shadow, where only a lit material would darken.
+  Prop("Tile", engine::Primitives::Box(), {1.0f, 0.05f, -0.35f}, {0.3f, 0.1f, 0.3f}, unlit);
+  ASSERT_EQ(app.Run(World()), 0);
+  const Image image = Screenshot();
+  const glm::vec3 lit = image.At(OnScreen({-1.5f, 0, 0}));
+  const glm::vec3 shaded = image.At(OnScreen({1.0f, 0, 0}));
+  if (GetParam() == engine::ShadowQuality::Disable) {
+    EXPECT_NEAR(shaded.r, lit.r, 0.02f);
+  } else {
+    EXPECT_LT(shaded.r, lit.r * 0.6f) << "lit " << lit.r << ", shaded " << shaded.r;
+  }
+  const glm::vec3 tile = image.At(OnScreen({1.0f, 0.1f, -0.35f}));
+  EXPECT_NEAR(tile.r, kTile.r, 0.02f);
+  EXPECT_NEAR(tile.g, kTile.g, 0.02f);
+  EXPECT_NEAR(tile.b, kTile.b, 0.02f);
+}
+
+std::string ShadowQualityName(const ::testing::TestParamInfo<engine::ShadowQuality>& info) {
+  switch (info.param) {
+    case engine::ShadowQuality::Disable:
+      return "Off";
+    case engine::ShadowQuality::HardOnly:
+      return "Hard";
+    case engine::ShadowQuality::All:
+      break;
+  }
+  return "Soft";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, GlSmokeShadowQuality,
+                         ::testing::Values(engine::ShadowQuality::Disable, engine::ShadowQuality::HardOnly,
+                                           engine::ShadowQuality::All),
+                         ShadowQualityName);
+
 }  // namespace
 }  // namespace vowline::backends
