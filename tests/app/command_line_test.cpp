@@ -1,7 +1,5 @@
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -180,16 +178,7 @@ TEST(CommandLine, LogLevelNames) {
   EXPECT_EQ(ParseLogLevel(""), std::nullopt);
 }
 
-// Runs a shell command; its exit code (-1 when it did not exit) and what it printed.
-std::pair<int, std::string> RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, output};
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using testing::RunCommand;
 
 // The executable itself: a name on the command line that does not exist is one line on stderr and
 // exit code 2, before anything is loaded.

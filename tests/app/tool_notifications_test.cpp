@@ -1,6 +1,5 @@
 #include "app/tool_notifications.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,13 +26,7 @@ Result Tool(const std::vector<std::string>& args, const std::filesystem::path& d
 }
 
 std::string RunGame(const std::string& args) {
-  std::string output;
-  FILE* pipe = popen((std::string(VOWLINE_GAME_EXECUTABLE) + " " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return output;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  pclose(pipe);
-  return output;
+  return testing::RunCommand(std::string(VOWLINE_GAME_EXECUTABLE) + " " + args + " 2>&1").second;
 }
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {

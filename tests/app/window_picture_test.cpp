@@ -2,10 +2,7 @@
 // props, an item, the runner and the interface each show the colour they showed when these points
 // were taken. The moment is reproducible: a fixed step, a fixed seed, the bot playing.
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -19,16 +16,6 @@
 namespace vowline::app {
 namespace {
 
-std::pair<int, std::string> RunGameForPicture(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, output};
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 TEST(GameplayPicture, TheFirstLevelAtEightSecondsShowsWhatItShowedAtEveryProbe) {
   testing::TempDir data;
   const auto shot = data.Path() / "play.png";
@@ -36,7 +23,7 @@ TEST(GameplayPicture, TheFirstLevelAtEightSecondsShowsWhatItShowedAtEveryProbe) 
                               " --size 720x1280 --step 0.0166667" +
                               " --seed 1 --autoplay --at-time 8 --log-level error --screenshot " +
                               shot.string() + " --data " + (data.Path() / "save").string() + " 2>&1";
-  const auto [status, output] = RunGameForPicture(command);
+  const auto [status, output] = testing::RunCommand(command);
   // Like the other window tests it skips without a display; under a virtual display a skip fails.
   if (status != 0 && output.find("no window could be opened") != std::string::npos) GTEST_SKIP() << output;
   ASSERT_EQ(status, 0) << output;

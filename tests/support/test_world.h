@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,9 @@ class TempDir {
  private:
   std::filesystem::path _path;
 };
+
+// Runs a shell command; its exit code (-1 when it did not exit) and what it printed.
+std::pair<int, std::string> RunCommand(const std::string& command);
 
 class WorldTest : public ::testing::Test {
  protected:
