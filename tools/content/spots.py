@@ -63,19 +63,20 @@ def _effect_zone(stars):
             "stars": ["#Stars/Star1", "#Stars/Star2", "#Stars/Star3"]}}],
         "children": [
             {"name": "Idle", "position": [0, 0.05, 0], "rotation": [90, 0, 0], "components": [
-                {"type": "SpriteRenderer", "fields": {"texture": "@Textures/SpotRing", "color": "#FFCC33",
+                {"type": "SpriteRenderer", "fields": {"material": "@Materials/SpotRing", "color": "#FFCC33",
                                                       "size": [1.55, 1.55], "castShadows": False,
                                                       "receiveShadows": False}},
                 {"type": "ParticleSystem", "fields": {
                     "duration": 2, "emissionRate": 5, "startLifetime": 1.4, "startSpeed": 0.05, "startSize": 0.13,
                     "gravityModifier": -0.12, "shape": "Cone", "shapeRadius": 0.6, "shapeAngle": 0,
-                    "maxParticles": 10, "castShadows": False, "receiveShadows": False}}]},
+                    "maxParticles": 10, "material": "@Materials/SpotSpark", "castShadows": False,
+                    "receiveShadows": False}}]},
             {"name": "Collect", "active": False, "position": [0, 0.9, 0], "components": [
                 {"type": "ParticleSystem", "fields": {
                     "looping": False, "duration": 0.8, "emissionRate": 0, "bursts": [{"time": 0, "count": 26}],
                     "startLifetime": 0.6, "startSpeed": 3.2, "startSize": 0.22, "gravityModifier": 0.25,
                     "shape": "Sphere", "shapeRadius": 0.25, "maxParticles": 26, "simulationSpace": "World",
-                    "castShadows": False, "receiveShadows": False}}]},
+                    "material": "@Materials/SpotSpark", "castShadows": False, "receiveShadows": False}}]},
             {"name": "Stars", "position": [0, 1.7, 0], "children": star_nodes},
         ],
     }
@@ -118,6 +119,53 @@ def star_mesh():
     b = MeshBuilder()
     b.star((0, 0, 0), 0.24, 0.1, 0.08, "#FFD23F", "#E8931A")
     return b.asset()
+
+
+# The spot's art shares one texture, so a spot's ring and its sparkles draw in one batch: the ring on
+# the left half, the sparkle's dot (the engine's default particle dot) on the right, with a border of
+# its own edge pixels (as a clamped texture would repeat them) and empty space around it.
+ATLAS_WIDTH, ATLAS_HEIGHT = 256, 128
+RING_RECT = (0, 0, 128, 128)  # x, y, width, height in pixels, from the top left
+DOT_RECT = (160, 64, 32, 32)
+
+
+def dot_texture(size=32):
+    """The soft white dot particles are drawn with when they have no material of their own."""
+    data = bytearray()
+    for row in range(size):
+        for col in range(size):
+            d = math.hypot((col + 0.5) / size * 2 - 1, (row + 0.5) / size * 2 - 1)
+            fall = min(1.0, max(0.0, 1.0 - d))
+            data += bytes((255, 255, 255, int(math.floor(math.sqrt(fall) * 255 + 0.5))))
+    return bytes(data)
+
+
+def spot_atlas():
+    """The ring and the dot in one RGBA image, rows top to bottom."""
+    pixels = bytearray(ATLAS_WIDTH * ATLAS_HEIGHT * 4)
+    for y in range(ATLAS_HEIGHT):  # transparent white, so filtering at a picture's edge keeps it white
+        for x in range(ATLAS_WIDTH):
+            pixels[(y * ATLAS_WIDTH + x) * 4:(y * ATLAS_WIDTH + x) * 4 + 3] = b"\xff\xff\xff"
+
+    def place(rect, rgba, border):
+        x0, y0, w, h = rect
+        for y in range(-border, h + border):
+            for x in range(-border, w + border):
+                sx, sy = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
+                at = ((y0 + y) * ATLAS_WIDTH + x0 + x) * 4
+                pixels[at:at + 4] = rgba[(sy * w + sx) * 4:(sy * w + sx) * 4 + 4]
+
+    place(RING_RECT, ring_texture(RING_RECT[2]), 0)
+    place(DOT_RECT, dot_texture(DOT_RECT[2]), 1)
+    return bytes(pixels)
+
+
+def atlas_material(rect):
+    """A transparent material showing one picture of the atlas (_MainTex_ST: scale, then offset; the
+    texture's rows run from the bottom up)."""
+    x, y, w, h = rect
+    st = [w / ATLAS_WIDTH, h / ATLAS_HEIGHT, x / ATLAS_WIDTH, (ATLAS_HEIGHT - y - h) / ATLAS_HEIGHT]
+    return {"shader": "Transparent", "textures": {"_MainTex": "@Textures/Spot"}, "vectors": {"_MainTex_ST": st}}
 
 
 def ring_texture(size=128):
@@ -393,4 +441,6 @@ def write_all(root):
     jsonout.write(root, "Meshes/Zones/GoodSmell.json", good_smell_mesh(), packed=True)
     jsonout.write(root, "Meshes/Zones/BadSmell.json", bad_smell_mesh(), packed=True)
     jsonout.write(root, "Meshes/Zones/HairChanger.json", hair_changer_mesh(), packed=True)
-    jsonout.write_png(root, "Textures/SpotRing.png", 128, 128, ring_texture())
+    jsonout.write_png(root, "Textures/Spot.png", ATLAS_WIDTH, ATLAS_HEIGHT, spot_atlas())
+    jsonout.write(root, "Materials/SpotRing.json", atlas_material(RING_RECT))
+    jsonout.write(root, "Materials/SpotSpark.json", atlas_material(DOT_RECT))

@@ -288,6 +288,9 @@ void ParticleSystem::Collect(RenderCollector& out) const {
   const bool local = simulationSpace == ParticleSimulationSpace::Local;
   const glm::mat4& toWorld = GetTransform().LocalToWorldMatrix();
   const glm::vec4 tint = HasColorOverride() ? ToVec4(ColorOverride()) : shown.MainColor();
+  // The part of the material's texture its scale and offset pick, so sparks may share an atlas.
+  const glm::vec4& st = shown.MainTextureScaleOffset();
+  const glm::vec4 uvRect(st.z, st.w, st.x, st.y);
   for (std::size_t i = 0; i < _particles.size(); ++i) {
     const Particle& p = _particles[i];
     const glm::vec3 at = local ? glm::vec3(toWorld * glm::vec4(p.position, 1.0f)) : p.position;
@@ -303,7 +306,7 @@ void ParticleSystem::Collect(RenderCollector& out) const {
     instance.model = glm::mat4(glm::vec4(across * p.size, 0.0f), glm::vec4(along * p.size, 0.0f),
                                glm::vec4(forward, 0.0f), glm::vec4(at, 1.0f));
     instance.color = p.color * tint;
-    instance.uvRect = {0.0f, 0.0f, 1.0f, 1.0f};
+    instance.uvRect = uvRect;
   }
 }
 

@@ -202,6 +202,10 @@ void RenderCollector::GroupTransparent(std::size_t first) {
 void RenderCollector::Build(RenderFrame& frame) {
   // Opaque draws first, grouped; then transparent ones from the farthest, grouped where they touch.
   constexpr std::uint64_t kTransparent = 1ull << 63;
+  // Room for a busy frame's batches from the start, so the frame lists do not grow in play.
+  constexpr std::size_t kBatchRoom = 256;
+  if (frame.batches.capacity() < kBatchRoom) frame.batches.reserve(kBatchRoom);
+  if (frame.shadowBatches.capacity() < kBatchRoom) frame.shadowBatches.reserve(kBatchRoom);
   _order.clear();
   for (std::uint32_t i = 0; i < _items.size(); ++i) {
     const Item& item = _items[i];

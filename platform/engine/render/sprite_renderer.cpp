@@ -48,7 +48,14 @@ void SpriteRenderer::Collect(RenderCollector& out) const {
   instance.model = QuadMatrix();
   const Color& c = HasColorOverride() ? ColorOverride() : color;
   instance.color = shown.MainColor() * glm::vec4(c.r, c.g, c.b, c.a);
-  instance.uvRect = {0.0f, 0.0f, 1.0f, 1.0f};
+  // The material's own texture shows the part its scale and offset pick (a picture of an atlas); a
+  // texture set on the sprite shows whole.
+  if (texture) {
+    instance.uvRect = {0.0f, 0.0f, 1.0f, 1.0f};
+  } else {
+    const glm::vec4& st = shown.MainTextureScaleOffset();
+    instance.uvRect = {st.z, st.w, st.x, st.y};
+  }
 }
 
 }  // namespace vowline::engine

@@ -19,7 +19,7 @@ class SpriteRenderer : public Renderer {
  public:
   SpriteRenderer();
 
-  std::shared_ptr<const Texture> texture;  // null: white
+  std::shared_ptr<const Texture> texture;  // null: the material's (white when it has none)
   Color color = Color::White();
   glm::vec2 size{1.0f, 1.0f};
   glm::vec2 pivot{0.5f, 0.5f};
