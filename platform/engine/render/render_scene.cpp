@@ -23,6 +23,9 @@ void AddOnce(std::vector<T*>& list, T& item) {
 
 glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
+// The most indices of unseen static chunks a draw takes in to join two runs of seen ones.
+constexpr std::uint32_t kBridgedStaticIndices = 3072;
+
 }  // namespace
 
 // ---- registration, from the components' OnEnable and OnDisable ----
@@ -189,25 +192,28 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
     request.mesh = &g.drawn;
     request.material = g.material.get();
     request.receiveShadows = g.receiveShadows;
-    // A run of chunks next to each other in the mesh is one index range, so one draw.
+    // A run of chunks next to each other in the mesh is one index range, so one draw. A short stretch
+    // of unseen chunks between two seen ones is drawn with them: its few triangles fall outside and
+    // cost less than a second draw.
     const auto runs = [&](bool shadowPass, auto&& sees) {
       request.castShadows = shadowPass;
-      std::size_t i = 0;
-      while (i < g.chunks.size()) {
-        if (!sees(g.chunks[i].bounds)) {
-          ++i;
-          continue;
-        }
-        const std::uint32_t start = g.chunks[i].indexStart;
-        std::uint32_t end = start;
-        for (; i < g.chunks.size() && sees(g.chunks[i].bounds); ++i)
-          end = g.chunks[i].indexStart + g.chunks[i].indexCount;
-        if (end == start) continue;
+      std::uint32_t start = 0;
+      std::uint32_t end = 0;  // of the open run; equal to start while none is open
+      const auto flush = [&] {
+        if (end == start) return;
         request.indexStart = start;
         request.indexCount = end - start;
         _collector.BeginRenderer(!shadowPass, shadowPass, 0.0f);
         _collector.Add(request, 1).front() = RenderInstance{};
+        start = end = 0;
+      };
+      for (const StaticGeometry::Chunk& chunk : g.chunks) {
+        if (chunk.indexCount == 0 || !sees(chunk.bounds)) continue;
+        if (end != start && chunk.indexStart - end > kBridgedStaticIndices) flush();
+        if (end == start) start = chunk.indexStart;
+        end = chunk.indexStart + chunk.indexCount;
       }
+      flush();
     };
     if (!g.material || g.chunks.empty()) continue;
     runs(false, [&](const Bounds& b) { return view.Intersects(b); });

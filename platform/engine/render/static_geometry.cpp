@@ -11,9 +11,9 @@ namespace vowline::engine {
 
 namespace {
 
-// Neighbours share a chunk while the chunk stays within this many units along every axis: small
-// enough that culling by chunk still drops what is behind the camera, large enough that a level's
-// road makes a few dozen chunks rather than hundreds.
+// The edge of the cubes that chunks gather in: small enough that culling by chunk still drops what
+// is behind the camera, large enough that a level's road makes a few dozen chunks rather than
+// hundreds.
 constexpr float kStaticChunkSize = 40.0f;
 
 std::uint64_t FoldStatic(std::uint64_t h, std::uint64_t v) {
@@ -155,8 +155,44 @@ void StaticGeometry::Bake() {
         _entries.emplace_back();
       }
       if (!_groups[gi].material) _groups[gi].material = SharedDrawnMaterial(r, s);
-      _entries[gi].push_back({&r, s, 0, 0});
+      _entries[gi].push_back({&r, s, 0, 0, 0});
     }
+  }
+  // Each group's sub-meshes gather by the cell their bounds' centre falls in. Members register along
+  // the level (its road pieces, then what stands on them), and a cell first reached comes right after
+  // the nearest cell already known, so the chunks follow the road, with what stands beside it next to
+  // the road's own: what the camera sees is a run of neighbouring chunks, drawn as one range.
+  std::vector<glm::ivec3> cells;
+  std::vector<glm::ivec3> entryCells;
+  for (auto& entries : _entries) {
+    cells.clear();
+    entryCells.clear();
+    for (const Entry& e : entries) {
+      const Bounds bounds =
+          TransformBounds(e.renderer->mesh->bounds, e.renderer->GetTransform().LocalToWorldMatrix());
+      const glm::ivec3 cell(glm::floor(bounds.center / kStaticChunkSize));
+      entryCells.push_back(cell);
+      if (std::find(cells.begin(), cells.end(), cell) != cells.end()) continue;
+      std::size_t after = cells.size();
+      int nearest = 0;
+      for (std::size_t c = cells.size(); c-- > 0;) {
+        const glm::ivec3 d = glm::abs(cells[c] - cell);
+        const int distance = std::max({d.x, d.y, d.z});
+        if (after == cells.size() || distance < nearest) {
+          after = c;
+          nearest = distance;
+        }
+      }
+      const auto at =
+          after == cells.size() ? cells.end() : cells.begin() + static_cast<std::ptrdiff_t>(after) + 1;
+      cells.insert(at, cell);
+    }
+    for (std::size_t ei = 0; ei < entries.size(); ++ei) {
+      const auto found = std::find(cells.begin(), cells.end(), entryCells[ei]);
+      entries[ei].cell = static_cast<std::uint32_t>(found - cells.begin());
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.cell < b.cell; });
   }
 
   for (std::size_t gi = 0; gi < _groups.size(); ++gi) {
@@ -171,17 +207,9 @@ void StaticGeometry::Bake() {
       const Mesh& source = *r.mesh;
       const glm::mat4 model = r.GetTransform().LocalToWorldMatrix();
       const Bounds bounds = TransformBounds(source.bounds, model);
-      if (chunk) {
-        Bounds grown = chunk->bounds;
-        grown.Encapsulate(bounds);
-        const glm::vec3 size = grown.extents * 2.0f;
-        if (std::max({size.x, size.y, size.z}) > kStaticChunkSize) {
-          chunk = nullptr;
-        } else {
-          chunk->bounds = grown;
-        }
-      }
-      if (!chunk) {
+      if (chunk && ei > 0 && _entries[gi][ei - 1].cell == e.cell) {
+        chunk->bounds.Encapsulate(bounds);
+      } else {
         chunk = &g.chunks.emplace_back();
         chunk->bounds = bounds;
         chunk->indexStart = static_cast<std::uint32_t>(out.indices.size());

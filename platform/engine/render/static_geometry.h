@@ -4,8 +4,10 @@
 // baked into world-space meshes, one per batch key (shader, texture, shadow casting and reception),
 // so the render scene draws each key with one call instead of one per renderer.
 //
-// Each key's mesh is cut into chunks of neighbouring renderers, each with its own bounds and index
-// range, so the scene still culls by area and draws a run of visible chunks as one range. What a
+// Each key's mesh is cut into chunks of neighbouring renderers (those whose bounds' centres share a
+// 40-unit cube), each with its own bounds and index range, so the scene still culls by area and
+// draws a run of visible chunks as one range; chunks come in the order the renderers first reach
+// them, so along a level's road. What a
 // renderer's instance would carry (its colour, its texture's scale and offset, its transform) is baked
 // into the vertices, so the merged draw is exactly the sum of the single ones.
 //
@@ -47,7 +49,7 @@ class StaticGeometry {
     std::shared_ptr<Material> material;  // one member's, for the draw's shader and texture
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<const Mesh> drawn;  // the same mesh, as draws hold it
-    std::vector<Chunk> chunks;          // in the order their renderers registered
+    std::vector<Chunk> chunks;          // in the order their renderers first reach them
   };
 
   StaticGeometry();
@@ -89,6 +91,7 @@ class StaticGeometry {
     std::uint32_t subMesh;
     std::uint32_t indexStart;  // its triangles in the group's mesh
     std::uint32_t indexCount;
+    std::uint32_t cell;  // which chunk it is baked into, counted in the order chunks are first reached
   };
   static Member Snapshot(MeshRenderer& renderer);
   static bool Same(const Member& a, const Member& b);
