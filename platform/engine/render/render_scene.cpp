@@ -174,7 +174,9 @@ const RenderFrame& RenderScene::Prepare(int width, int height) {
   shadowedView.planes[5] = glm::vec4(-eyeForward, glm::dot(eyeForward, eyePosition) + shadowDistance);
   const glm::vec3 halfReach = shadowReach * 0.5f;
   const glm::vec3 reachExtents = glm::abs(halfReach);
-  _collector.Reset(eyePosition, eyeRotation, _frame.viewProjection, !_backend || !_backend->CountsOnly());
+  const bool countsOnly = _backend && _backend->CountsOnly();
+  _collector.Reset(eyePosition, eyeRotation, _frame.viewProjection, !countsOnly);
+  _static.SetVerticesKept(!countsOnly);
   _static.HandBackChanged();
   for (Renderer* r : _renderers) {
     if (r->_merged || (r->isStatic && _static.Take(*r))) continue;

@@ -102,7 +102,7 @@ void StaticGeometry::Hole(const MeshRenderer& renderer) {
     for (Entry& e : _entries[gi]) {
       if (e.renderer != &renderer) continue;
       e.renderer = nullptr;
-      if (e.indexCount == 0) continue;
+      if (e.indexCount == 0 || !_verticesKept) continue;
       auto& indices = _groups[gi].mesh->indices;
       const auto from = indices.begin() + e.indexStart;
       std::fill(from, from + e.indexCount, *from);
@@ -201,6 +201,7 @@ void StaticGeometry::Bake() {
     out.Clear();
     g.chunks.clear();
     Chunk* chunk = nullptr;
+    std::uint32_t indexTotal = 0;  // indices baked so far, kept or not
     for (std::size_t ei = 0; ei < _entries[gi].size(); ++ei) {
       Entry& e = _entries[gi][ei];
       const MeshRenderer& r = *e.renderer;
@@ -212,8 +213,15 @@ void StaticGeometry::Bake() {
       } else {
         chunk = &g.chunks.emplace_back();
         chunk->bounds = bounds;
-        chunk->indexStart = static_cast<std::uint32_t>(out.indices.size());
+        chunk->indexStart = indexTotal;
       }
+      const SubMesh range = source.GetSubMesh(e.subMesh);
+      if (range.indexCount == 0) continue;
+      e.indexStart = indexTotal;
+      e.indexCount = range.indexCount;
+      indexTotal += range.indexCount;
+      chunk->indexCount = indexTotal - chunk->indexStart;
+      if (!_verticesKept) continue;
 
       const Material& material = DrawnMaterial(r, e.subMesh);
       const Color& c = r.ColorOverride();
@@ -222,17 +230,13 @@ void StaticGeometry::Bake() {
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
       // Only the vertices this sub-mesh uses, renumbered, so a mesh of many sub-meshes is not
       // copied once per material.
-      const SubMesh range = source.GetSubMesh(e.subMesh);
       std::uint32_t lo = ~0u, hi = 0;
       for (std::uint32_t k = 0; k < range.indexCount; ++k) {
         const std::uint32_t v = source.indices[range.indexStart + k];
         lo = std::min(lo, v);
         hi = std::max(hi, v);
       }
-      if (range.indexCount == 0) continue;
       const auto base = static_cast<std::uint32_t>(out.positions.size());
-      e.indexStart = static_cast<std::uint32_t>(out.indices.size());
-      e.indexCount = range.indexCount;
       for (std::uint32_t v = lo; v <= hi; ++v) {
         out.positions.push_back(glm::vec3(model * glm::vec4(source.positions[v], 1.0f)));
         const glm::vec3 n = source.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : source.normals[v];
@@ -245,7 +249,6 @@ void StaticGeometry::Bake() {
       for (std::uint32_t k = 0; k < range.indexCount; ++k) {
         out.indices.push_back(base + source.indices[range.indexStart + k] - lo);
       }
-      chunk->indexCount = static_cast<std::uint32_t>(out.indices.size()) - chunk->indexStart;
     }
     out.RecalculateBounds();
     ++out.revision;

@@ -71,6 +71,16 @@ class StaticGeometry {
     if (_dirty) Bake();
   }
 
+  // Off for a backend that only counts its draws: the groups then keep their chunks' index ranges
+  // alone and their meshes stay empty, since nothing reads a vertex. On by default; a change bakes
+  // the members again.
+  void SetVerticesKept(bool kept) {
+    if (kept == _verticesKept) return;
+    _verticesKept = kept;
+    if (!_members.empty()) _dirty = true;
+  }
+  bool VerticesKept() const { return _verticesKept; }
+
   const std::vector<Group>& Groups() const { return _groups; }
   std::size_t MemberCount() const { return _members.size(); }
 
@@ -102,6 +112,7 @@ class StaticGeometry {
   std::vector<Group> _groups;
   std::vector<std::vector<Entry>> _entries;  // per group, kept for their storage
   bool _dirty = false;                       // a renderer joined since the last bake
+  bool _verticesKept = true;
 };
 
 }  // namespace vowline::engine
