@@ -122,11 +122,12 @@ def star_mesh():
 
 
 # The spot's art shares one texture, so a spot's ring and its sparkles draw in one batch: the ring on
-# the left half, the sparkle's dot (the engine's default particle dot) on the right, with a border of
-# its own edge pixels (as a clamped texture would repeat them) and empty space around it.
+# the left half, the sparkle's dot (the engine's default particle dot) on the right. The dot sits on
+# a 32-pixel boundary amid eight copies of itself, so its smaller mip levels and their filtering see
+# what a repeating texture of the dot alone would: distant sparkles keep their brightness.
 ATLAS_WIDTH, ATLAS_HEIGHT = 256, 128
 RING_RECT = (0, 0, 128, 128)  # x, y, width, height in pixels, from the top left
-DOT_RECT = (160, 64, 32, 32)
+DOT_RECT = (192, 64, 32, 32)
 
 
 def dot_texture(size=32):
@@ -147,16 +148,18 @@ def spot_atlas():
         for x in range(ATLAS_WIDTH):
             pixels[(y * ATLAS_WIDTH + x) * 4:(y * ATLAS_WIDTH + x) * 4 + 3] = b"\xff\xff\xff"
 
-    def place(rect, rgba, border):
+    def place(rect, rgba):
         x0, y0, w, h = rect
-        for y in range(-border, h + border):
-            for x in range(-border, w + border):
-                sx, sy = min(max(x, 0), w - 1), min(max(y, 0), h - 1)
-                at = ((y0 + y) * ATLAS_WIDTH + x0 + x) * 4
-                pixels[at:at + 4] = rgba[(sy * w + sx) * 4:(sy * w + sx) * 4 + 4]
+        for y in range(h):
+            at = ((y0 + y) * ATLAS_WIDTH + x0) * 4
+            pixels[at:at + w * 4] = rgba[y * w * 4:(y + 1) * w * 4]
 
-    place(RING_RECT, ring_texture(RING_RECT[2]), 0)
-    place(DOT_RECT, dot_texture(DOT_RECT[2]), 1)
+    place(RING_RECT, ring_texture(RING_RECT[2]))
+    x, y, w, h = DOT_RECT
+    dot = dot_texture(w)
+    for dy in (-h, 0, h):
+        for dx in (-w, 0, w):
+            place((x + dx, y + dy, w, h), dot)
     return bytes(pixels)
 
 
