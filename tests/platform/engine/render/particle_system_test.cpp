@@ -5,6 +5,8 @@
 
 #include "platform/engine/random.h"
 #include "platform/engine/render/particle_system.h"
+#include "platform/engine/render/sprite_renderer.h"
+#include "platform/engine/render/texture.h"
 #include "platform/engine/time.h"
 #include "tests/platform/engine/render/render_fixture.h"
 
@@ -176,6 +178,48 @@ TEST_F(ParticleSystemTest, DrawsCameraFacingQuadsInOneBatchWithTheStartColour) {
   const glm::vec3 towardsCamera = camera->GetTransform().Rotation() * glm::vec3(0, 0, -1);
   EXPECT_NEAR(glm::dot(facing, towardsCamera), 1.0f, 1e-4f);
   EXPECT_NEAR(glm::length(glm::vec3(first.model[0])), 0.5f, 1e-5f);
+}
+
+// A ring sprite and its sparks drawing two parts of one atlas, each through its material's scale and
+// offset, are one batch; each instance carries its own part.
+TEST_F(ParticleSystemTest, ASpriteAndSparksShowingPartsOfOneAtlasShareABatch) {
+  const auto atlas = Texture::Solid(8, 4, 0xffffffffu, "Atlas");
+  auto ringPart = std::make_shared<Material>(ShaderKind::Transparent, "Ring");
+  ringPart->SetTexture("_MainTex", atlas);
+  ringPart->SetVector("_MainTex_ST", {0.5f, 1.0f, 0.0f, 0.0f});
+  auto sparkPart = std::make_shared<Material>(ShaderKind::Transparent, "Spark");
+  sparkPart->SetTexture("_MainTex", atlas);
+  sparkPart->SetVector("_MainTex_ST", {0.125f, 0.25f, 0.75f, 0.25f});
+
+  Object& ring = World().CreateObject("Ring");
+  ring.GetTransform().SetPosition({0, -0.5f, 10});
+  auto& sprite = ring.AddComponent<SpriteRenderer>();
+  sprite.material = ringPart;
+  ParticleSystem& sparks = Emitter();
+  sparks.material = sparkPart;
+  sparks.startLifetime = 10.0f;
+  sparks.Emit(3);
+  // A sprite's own texture shows whole, whatever its material picks.
+  Object& other = World().CreateObject("Other");
+  other.GetTransform().SetPosition({0, -0.5f, 10.5f});
+  auto& whole = other.AddComponent<SpriteRenderer>();
+  whole.material = ringPart;
+  whole.texture = atlas;
+
+  const RenderFrame& frame = Frame();
+  ASSERT_EQ(frame.batches.size(), 1u);
+  EXPECT_EQ(frame.batches[0].texture, atlas);
+  ASSERT_EQ(frame.batches[0].instanceCount, 5u);
+  int ringParts = 0, sparkParts = 0, wholes = 0;
+  for (std::uint32_t i = 0; i < 5; ++i) {
+    const glm::vec4& uv = frame.instances[frame.batches[0].firstInstance + i].uvRect;
+    ringParts += uv == glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
+    sparkParts += uv == glm::vec4(0.75f, 0.25f, 0.125f, 0.25f);
+    wholes += uv == glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+  }
+  EXPECT_EQ(ringParts, 1);
+  EXPECT_EQ(sparkParts, 3);
+  EXPECT_EQ(wholes, 1);
 }
 
 // A turned particle's quad turns about the camera's view axis, counter-clockwise as seen, and keeps

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/render/texture.h"
 #include "tests/platform/engine/render/render_fixture.h"
@@ -41,6 +43,46 @@ TEST_F(StaticGeometryTest, ManyStaticPiecesDrawInAFewCallsAndStillCullByArea) {
   // The pieces behind the camera are not drawn, though they share meshes with those in front.
   EXPECT_LT(VisibleTriangles(), 600u * 12u);
   EXPECT_GT(VisibleTriangles(), 300u * 12u);
+}
+
+// Pieces of a long road register first and what stands beside them after: the chunks still follow
+// the road, so what the camera sees is one range, and what lies far ahead is culled.
+TEST_F(StaticGeometryTest, WhatStandsBesideTheRoadJoinsTheRoadsChunks) {
+  constexpr int kPieces = 200;
+  for (int i = 0; i < kPieces; ++i) Prop({0, -2, float(i) * 10.0f}, red).isStatic = true;
+  for (int i = 0; i < kPieces; ++i) Prop({45, -2, float(i) * 10.0f + 5.0f}, red).isStatic = true;
+  camera->GetTransform().SetEulerAngles({0, 10, 0});
+  const RenderFrame& frame = Frame();
+  ASSERT_EQ(scene->Static().MemberCount(), 2u * kPieces);
+  ASSERT_EQ(frame.batches.size(), 1u);
+  EXPECT_GT(VisibleTriangles(), 20u * 12u);
+  EXPECT_LT(VisibleTriangles(), kPieces * 12u);
+}
+
+// A backend that only counts gets the same draws, while the merged meshes hold no vertex or index;
+// a member leaving then has nothing to fold.
+TEST_F(StaticGeometryTest, ABackendThatOnlyCountsGetsTheSameDrawsWithoutMergedVertices) {
+  Road(300, {red, blue});
+  MeshRenderer& leaves = Prop({0, -2, 30}, red);
+  leaves.isStatic = true;
+  const auto ranges = [](const std::vector<RenderBatch>& batches) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (const RenderBatch& b : batches) out.emplace_back(b.indexStart, b.indexCount);
+    return out;
+  };
+  const auto kept = ranges(Frame().batches);
+  const auto keptShadow = ranges(Frame().shadowBatches);
+  ASSERT_FALSE(scene->Static().Groups()[0].mesh->positions.empty());
+
+  NullRenderBackend counting(true);
+  scene->SetBackend(&counting);
+  EXPECT_EQ(ranges(Frame().batches), kept);
+  EXPECT_EQ(ranges(Frame().shadowBatches), keptShadow);
+  const Mesh& merged = *scene->Static().Groups()[0].mesh;
+  EXPECT_TRUE(merged.positions.empty());
+  EXPECT_TRUE(merged.indices.empty());
+  leaves.GetObject().SetActive(false);
+  EXPECT_EQ(ranges(Frame().batches), kept);
 }
 
 TEST_F(StaticGeometryTest, TheMergedMeshIsTheSumOfTheSingleDraws) {
