@@ -48,6 +48,21 @@ std::shared_ptr<const engine::Template> TemplateCatalogue::Find(std::string_view
   return _loaded[*index];
 }
 
+void TemplateCatalogue::Hold(const std::vector<std::string>& ids) {
+  std::vector<bool> wanted(_table.Count(), false);
+  for (const std::string& id : ids) {
+    if (const auto index = _table.IndexOf(id)) wanted[*index] = true;
+  }
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (!wanted[i]) {
+      _loaded[i].reset();
+      continue;
+    }
+    if (!_loaded[i]) _loaded[i] = engine::Resources::LoadTemplate(_table.values[i]);
+    if (_loaded[i]) _loaded[i]->Prepare();
+  }
+}
+
 namespace {
 
 TemplateCatalogue& Stages() {
@@ -66,6 +81,7 @@ void StageSaveHandler::InitializeStages() { Stages().Initialize(); }
 std::shared_ptr<const engine::Template> StageSaveHandler::FindPart(std::string_view stageID) {
   return Stages().Find(stageID);
 }
+void StageSaveHandler::HoldParts(const std::vector<std::string>& stageIDs) { Stages().Hold(stageIDs); }
 const StageDictionary& StageSaveHandler::Table() { return Stages().Table(); }
 
 void PlayerSaveHandler::InitializePlayers() { Players().Initialize(); }
