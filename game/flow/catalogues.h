@@ -69,6 +69,9 @@ class TemplateCatalogue {
   std::string _duplicateMessage;
   StageDictionary _table;
   std::vector<std::shared_ptr<const engine::Template>> _loaded;  // parallel to the table
+  // Loads that failed (and were logged) in Hold; the next Find takes that failure instead of
+  // logging the same problem again.
+  std::vector<bool> _failed;
 };
 
 class StageSaveHandler {

@@ -31,7 +31,12 @@ GameMode CurrentGameMode() {
 
 }  // namespace
 
-void LevelManager::Start() { CalculateCurrentLevelIndex(); }
+void LevelManager::Start() {
+  CalculateCurrentLevelIndex();
+  // The first level is built once loading is done; its pieces are compiled while the loading screen
+  // shows.
+  PrepareLevelTemplates();
+}
 
 void LevelManager::OnDestroy() {
   if (Level* level = activeLevel.Get()) {
