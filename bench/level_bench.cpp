@@ -111,6 +111,9 @@ void BM_BuildEachLevel(benchmark::State& state) {
     ++builds;
     world.Step(1.0 / 60.0);
     next = (next + 1) % count;
+    // As in play, the next level's pieces are compiled on the end screens, before its build.
+    manager->currentLevelIndex = next;
+    manager->PrepareLevelTemplates();
     state.ResumeTiming();
   }
   if (builds == 0) return;

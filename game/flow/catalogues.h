@@ -5,8 +5,9 @@
 //   { "stageSaveInfos": [ { "id": "MS20", "path": "Stages/Man/Straight20" }, ... ] }
 //
 // The tables are process-wide and read-only once loaded. A template, once looked up, stays loaded
-// with its catalogue: every level is built from the same few pieces, and reading them again for
-// each level would cost more than the build itself.
+// with its catalogue until the catalogue is told which templates the coming levels need (Hold):
+// those are then loaded and compiled ahead, and the rest let go, so a run keeps the pieces of about
+// two levels rather than of every level it has played.
 
 #include <cstddef>
 #include <memory>
@@ -58,6 +59,9 @@ class TemplateCatalogue {
   // The template stored under `id`'s path; null when the ID is not in the table or its template
   // cannot be loaded.
   std::shared_ptr<const engine::Template> Find(std::string_view id);
+  // Loads and compiles the templates of `ids` (IDs not in the table are skipped: the build that
+  // uses them reports them) and lets go of every other template the catalogue holds.
+  void Hold(const std::vector<std::string>& ids);
   const StageDictionary& Table() const { return _table; }
 
  private:
@@ -65,12 +69,16 @@ class TemplateCatalogue {
   std::string _duplicateMessage;
   StageDictionary _table;
   std::vector<std::shared_ptr<const engine::Template>> _loaded;  // parallel to the table
+  // Loads that failed (and were logged) in Hold; the next Find takes that failure instead of
+  // logging the same problem again.
+  std::vector<bool> _failed;
 };
 
 class StageSaveHandler {
  public:
   static void InitializeStages();
   static std::shared_ptr<const engine::Template> FindPart(std::string_view stageID);
+  static void HoldParts(const std::vector<std::string>& stageIDs);
   static const StageDictionary& Table();
 };
 

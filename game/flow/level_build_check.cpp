@@ -77,6 +77,9 @@ bool BuildAllLevels(engine::World& world, nlohmann::json& reportOut) {
     row["asset"] = entry.path;
     row["levelID"] = entry->levelID;
     manager->currentLevelIndex = static_cast<int>(i);
+    // As in play, a later level's pieces are compiled before its build (on the previous level's end
+    // screens); the first build reads its own.
+    if (i > 0) manager->PrepareLevelTemplates();
     // As in play, the previous level is let go (and removed only after the next one is built), so
     // what both use stays loaded and the timing is the one a player meets.
     manager->DestroyLevel();

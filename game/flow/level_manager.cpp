@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "game/flow/catalogues.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level.h"
+#include "game/flow/level_data.h"
 #include "game/flow/level_player_slot.h"
 #include "game/flow/level_save_data.h"
 #include "game/flow/runtime_level_creator.h"
@@ -29,7 +31,12 @@ GameMode CurrentGameMode() {
 
 }  // namespace
 
-void LevelManager::Start() { CalculateCurrentLevelIndex(); }
+void LevelManager::Start() {
+  CalculateCurrentLevelIndex();
+  // The first level is built once loading is done; its pieces are compiled while the loading screen
+  // shows.
+  PrepareLevelTemplates();
+}
 
 void LevelManager::OnDestroy() {
   if (Level* level = activeLevel.Get()) {
@@ -68,20 +75,35 @@ void LevelManager::IncreaseLevel() {
   if (tempLevel > 0) {
     tempLevel = tempLevel % std::max<int>(static_cast<int>(levelData.size()), 1) + 1;
     CalculateCurrentLevelIndex();
+    PrepareLevelTemplates();
     return;
   }
   levelCount = LevelSaveData::IncreaseLevel();
   CalculateCurrentLevelIndex();
+  PrepareLevelTemplates();
 }
 
 void LevelManager::DecreaseLevel() {
   if (tempLevel > 0) {
     tempLevel = std::max(tempLevel - 1, 1);
     CalculateCurrentLevelIndex();
+    PrepareLevelTemplates();
     return;
   }
   levelCount = LevelSaveData::DecreaseLevel();
   CalculateCurrentLevelIndex();
+  PrepareLevelTemplates();
+}
+
+void LevelManager::PrepareLevelTemplates() {
+  if (currentLevelIndex < 0 || currentLevelIndex >= static_cast<int>(levelData.size())) return;
+  const engine::Asset<LevelData>& entry = levelData[static_cast<std::size_t>(currentLevelIndex)];
+  if (!entry) return;
+  std::vector<std::string> ids{std::string(RuntimeLevelCreator::kJunctionStageID)};
+  for (const std::string* chain : {&entry->manStageIDs, &entry->girlStageIDs, &entry->weddingStageIDs}) {
+    for (std::string& id : ParseStageIDs(*chain)) ids.push_back(std::move(id));
+  }
+  StageSaveHandler::HoldParts(ids);
 }
 
 PlayerSlot* LevelManager::CreateCharacter(const engine::Template* source) {

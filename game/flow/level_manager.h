@@ -84,6 +84,11 @@ class LevelManager : public engine::Component {
   // Removes the active level and both characters; the references read empty once the frame ends.
   void DestroyLevel();
   void PrepareCurrentLevel();
+  // Loads and compiles the road pieces of the level at currentLevelIndex and lets the stage
+  // catalogue go of every other piece. Runs on Start (under the loading screen) and whenever the
+  // level number moves on (on the end screens of a won level), so the next build copies from
+  // compiled pieces instead of reading them.
+  void PrepareLevelTemplates();
   void StartLevel(bool isGirlStart);
   void UpdateState(LevelState newState) { currentState = newState; }
   // Ends the level once: a second call on the same level does nothing.

@@ -615,6 +615,17 @@ std::shared_ptr<const Template> Template::Parse(std::string_view text, std::stri
   return std::make_shared<const Template>(std::move(name), std::move(*json));
 }
 
+void Template::Prepare() const {
+  std::vector<std::shared_ptr<const Template>> keepAlive;
+  std::vector<const ComponentType*> types;
+  if (_plan && PlanIsCurrent(*_plan, *this, keepAlive, types)) return;
+  std::string failedLoad;
+  _plan = PlanCompiler().Compile(*this, failedLoad);
+  keepAlive.clear();
+  types.clear();
+  if (_plan && !PlanIsCurrent(*_plan, *this, keepAlive, types)) _plan = nullptr;
+}
+
 Object* World::Instantiate(const Template& source, Object* parent) {
   // Held for the whole copy: a hook that unloads assets or copies this template again must not take
   // away the steps or the documents they point into.

@@ -31,6 +31,10 @@ class Template {
 
   const std::string& Name() const { return _name; }
   const Json& Root() const { return _root; }
+  // Compiles the steps copies are made from, ahead of the first copy, so a copy made later (a level
+  // built after the loading screen or the end screens) does not pay for it. Nested templates are
+  // loaded too. A template whose nodes have problems gets no steps; its copies report them as ever.
+  void Prepare() const;
 
  private:
   friend class World;

@@ -1,5 +1,6 @@
 #include "game/flow/catalogues.h"
 
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,35 @@ TEST_F(CatalogueTest, LooksTemplatesUpByIdAndKeepsThemLoaded) {
   EXPECT_EQ(PlayerSaveHandler::GetGirlPlayer()->Root()["name"], "Girl");
   EXPECT_EQ(PlayerSaveHandler::GetMenPlayer(), nullptr);
   EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u);
+}
+
+TEST_F(CatalogueTest, HoldKeepsTheNamedPiecesAndLetsTheRestGo) {
+  WriteJson(data.Path(), "Stages/A", {{"name", "A"}});
+  WriteJson(data.Path(), "Stages/B", {{"name", "B"}});
+  std::ofstream(data.Path() / "Stages/C.json") << "{\"name\": ";
+  WriteJson(data.Path(), "StageInfos",
+            {{"stageSaveInfos",
+              {{{"id", "A"}, {"path", "Stages/A"}},
+               {{"id", "B"}, {"path", "Stages/B"}},
+               {{"id", "C"}, {"path", "Stages/C"}}}}});
+  StageSaveHandler::InitializeStages();
+  ASSERT_NE(StageSaveHandler::FindPart("B"), nullptr);
+
+  StageSaveHandler::HoldParts({"A", "C", "Unknown"});
+  engine::Resources::UnloadUnusedAssets();
+  EXPECT_NE(engine::Resources::FindLoadedTemplate("Stages/A"), nullptr);
+  EXPECT_EQ(engine::Resources::FindLoadedTemplate("Stages/B"), nullptr);
+  // The broken piece is reported once, when it is loaded ahead, not again by the build that wants it;
+  // a later build tries it afresh.
+  ASSERT_EQ(log.Count(engine::LogSeverity::Error), 1u);
+  EXPECT_EQ(StageSaveHandler::FindPart("C"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 1u);
+  EXPECT_EQ(StageSaveHandler::FindPart("C"), nullptr);
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 2u);
+  // A piece let go is read again when asked for.
+  auto b = StageSaveHandler::FindPart("B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Root()["name"], "B");
 }
 
 TEST_F(CatalogueTest, AMissingCatalogueLeavesAnEmptyTable) {

@@ -12,6 +12,7 @@
 #include "game/flow/runtime_level_creator.h"
 #include "platform/engine/preferences.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/resources.h"
 #include "platform/engine/world.h"
 #include "platform/tween/tween_runner.h"
 #include "tests/game/flow/level_test_support.h"
@@ -241,6 +242,28 @@ TEST_F(LevelManagerTest, AFailedBuildLeavesNoActiveLevel) {
   EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "stage id \"Q\""));
   manager->StartLevel(true);  // nothing to start, nothing raised
   EXPECT_TRUE(started.empty());
+}
+
+TEST_F(LevelManagerTest, ThePiecesOfTheComingLevelAreLoadedAheadAndTheRestLetGo) {
+  const auto loaded = [](const char* piece) {
+    return engine::Resources::FindLoadedTemplate(piece) != nullptr;
+  };
+  LevelSaveData::SetLevel(2);
+  Step();  // Start, under the loading screen
+  EXPECT_TRUE(loaded("Stages/B"));
+  EXPECT_TRUE(loaded("Stages/CS"));
+  Build(1);
+  manager->IncreaseLevel();  // on to "Broken": A and an unknown Q
+  manager->DestroyLevel();
+  Step();
+  engine::Resources::UnloadUnusedAssets();
+  EXPECT_TRUE(loaded("Stages/A"));
+  EXPECT_FALSE(loaded("Stages/B"));
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 0u) << "an unknown ID is the build's to report";
+  manager->CreateLevelRuntime();
+  EXPECT_FALSE(manager->activeLevel);
+  EXPECT_EQ(log.Count(engine::LogSeverity::Error), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogSeverity::Error, "stage id \"Q\""));
 }
 
 TEST_F(LevelManagerTest, StartLevelStartsTheFirstRunnerWithoutAPhaseEvent) {

@@ -570,7 +570,7 @@ TEST_F(TemplateTest, EveryCopyIsBuiltAsTheFirstWas) {
     "components": [{"type": "Probe", "fields": {"target": "#/Leaf", "count": 11}}],
     "children": [{"name": "Leaf", "components": [{"type": "Marker", "fields": {"id": 1}}]}]})");
   Write("Props/Rock.json", R"({"name": "Rock"})");
-  auto parsed = Template::Parse(R"({"name": "Park", "layer": 4, "children": [
+  const char* park = R"({"name": "Park", "layer": 4, "children": [
     {"template": "@Props/Tree", "name": "Oak", "active": true, "position": [1, 2, 3], "scale": [2, 2, 2],
      "components": [{"type": "Marker", "fields": {"id": 7}},
                     {"type": "Probe", "enabled": false,
@@ -580,8 +580,8 @@ TEST_F(TemplateTest, EveryCopyIsBuiltAsTheFirstWas) {
     {"name": "Bench", "active": false, "active": true,
      "components": [{"type": "Probe", "fields": {"target": "#/Oak/Leaf", "count": 5}}]},
     {}
-  ]})",
-                                "Test");
+  ]})";
+  auto parsed = Template::Parse(park, "Test");
   ASSERT_NE(parsed, nullptr);
   std::vector<std::string> copies;
   Object* parent = &World().CreateObject("Parent");
@@ -599,6 +599,14 @@ TEST_F(TemplateTest, EveryCopyIsBuiltAsTheFirstWas) {
   Object* last = World().Instantiate(copied);
   ASSERT_NE(last, nullptr);
   copies.push_back(Describe(*last, *last, firstAwake));
+  // Compiled ahead of its first copy, a template builds that copy the same.
+  auto prepared = Template::Parse(park, "Test");
+  ASSERT_NE(prepared, nullptr);
+  prepared->Prepare();
+  const int preparedAwake = Probe::awakeSequence;
+  Object* fromPrepared = World().Instantiate(*prepared);
+  ASSERT_NE(fromPrepared, nullptr);
+  copies.push_back(Describe(*fromPrepared, *fromPrepared, preparedAwake));
 
   EXPECT_TRUE(Problems().empty()) << Problems().front();
   EXPECT_NE(copies[0].find("/Oak L2 on"), std::string::npos) << copies[0];
@@ -629,6 +637,8 @@ TEST_F(TemplateTest, EveryCopyReportsTheSameLines) {
   for (const auto& c : cases) {
     auto parsed = Template::Parse(c.text, "Test");
     ASSERT_NE(parsed, nullptr);
+    // Compiling ahead finds no field problem early: each copy still reports its own.
+    parsed->Prepare();
     std::vector<std::vector<std::string>> rounds;
     for (int i = 0; i < 3; ++i) {
       log.Clear();
