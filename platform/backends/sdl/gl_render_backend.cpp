@@ -77,7 +77,9 @@ bool GlRenderBackend::State::EnsureShadowMap(int size) {
   if (size == shadowSize) return true;
   if (!shadowMap) gl.GenTextures(1, &shadowMap);
   gl.BindTexture(GL_TEXTURE_2D, shadowMap);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  // Sixteen bits hold the light's depth range over a level's length well enough, at half the memory
+  // of a 24-bit map (which is stored in 32); the polygon offset's units scale with the format.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                 nullptr);
   // Linear filtering of a compared depth texture gives a 2x2 percentage-closer filter for free.
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
