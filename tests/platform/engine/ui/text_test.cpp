@@ -33,8 +33,7 @@ int Coverage(const GlyphQuad& q) {
   const int y0 = static_cast<int>(q.uvMin.y * page.height), y1 = static_cast<int>(q.uvMax.y * page.height);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      covered +=
-          page.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + x) * 4 + 3] > 0;
+      covered += page.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + x] > 0;
     }
   }
   return covered;
