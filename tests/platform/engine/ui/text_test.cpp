@@ -166,6 +166,9 @@ TEST(FontTest, AFullAtlasStartsAgainWithinItsBounds) {
   for (std::size_t i = 0; i < font->AtlasPageCount(); ++i) {
     EXPECT_EQ(font->AtlasPage(i)->width, 1024);
     EXPECT_LE(font->AtlasPage(i)->height, 1024);
+    // Pages grown to their full height hold one coverage byte a texel.
+    EXPECT_EQ(font->AtlasPage(i)->format, TextureFormat::Alpha8);
+    EXPECT_EQ(font->AtlasPage(i)->pixels.size(), std::size_t(1024) * std::size_t(font->AtlasPage(i)->height));
   }
   font->Layout("Ag\xc3\xa9!", Settings(160), layout);
   ASSERT_EQ(layout.quads.size(), 4u);
