@@ -79,8 +79,6 @@ ImGuiLayer::ImGuiLayer(engine::World& world, options::OptionsPanel& panel, ImGui
     _scale = std::max(1.0f, engine::Screen::dpi() / engine::Screen::kFallbackDpi);
     ImGui::StyleColorsDark();
     ImGui::GetStyle().ScaleAllSizes(_scale);
-    const float pixels = _settings.fontPixels > 0.0f ? _settings.fontPixels : std::round(16.0f * _scale);
-    _fontTexture = BuildFontTexture(*io.Fonts, _settings.fontPath, pixels);
   }
   ImGui::SetCurrentContext(previous);
 
@@ -138,6 +136,10 @@ void ImGuiLayer::RunFrame() {
   }
 
   ContextScope scope(_context);
+  if (!_fontTexture) {
+    const float pixels = _settings.fontPixels > 0.0f ? _settings.fontPixels : std::round(16.0f * _scale);
+    _fontTexture = BuildFontTexture(*ImGui::GetIO().Fonts, _settings.fontPath, pixels);
+  }
   FeedInput();
   ImGui::NewFrame();
   if (_panel.IsVisible()) {

@@ -13,8 +13,9 @@
 // list stays empty and the pass allocates nothing.
 //
 // The layer owns its ImGui context (made current only while the layer works, so several layers can
-// live side by side) and writes no settings file. The font atlas is built once, in the constructor,
-// into FontTexture(); draw commands name it, and ImTextureID is `const engine::Texture*` throughout,
+// live side by side) and writes no settings file. The font atlas is built once, in the first frame
+// the layer has something to draw, into FontTexture(); a game whose panel is never shown never
+// rasterises it. Draw commands name it, and ImTextureID is `const engine::Texture*` throughout,
 // so overlay callbacks may draw any engine texture with ImGui::Image.
 //
 // Render-phase hooks run in the order they were added, and the render scene draws lists submitted
@@ -74,6 +75,7 @@ class ImGuiLayer {
 
   // This frame's output; empty when the pass was skipped.
   const engine::UiDrawList& DrawList() const { return _list; }
+  // Only after a frame with something to draw.
   const engine::Texture& FontTexture() const { return *_fontTexture; }
   // The scale applied to the font and the style's sizes.
   float Scale() const { return _scale; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <tuple>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -68,6 +70,8 @@ struct GlRenderBackend::State {
   void BindInstances(GLuint buffer, std::uint32_t first) const;
   void BindTexture(GLuint unit, const engine::Texture* texture, bool repeat);
   void ClearIfNeeded(const glm::vec4& color);
+  std::vector<std::uint64_t> order;  // this frame's batches in drawing order: key high, index low
+  void OrderNearFirst(const RenderFrame& frame);
   void DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer, bool shadowPass, bool shadowOn,
                    const RenderFrame& frame, engine::RenderStats& stats);
   void DrawLines(const RenderFrame& frame, engine::RenderStats& stats);
@@ -77,7 +81,9 @@ bool GlRenderBackend::State::EnsureShadowMap(int size) {
   if (size == shadowSize) return true;
   if (!shadowMap) gl.GenTextures(1, &shadowMap);
   gl.BindTexture(GL_TEXTURE_2D, shadowMap);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  // Sixteen bits hold the light's depth range over a level's length well enough, at half the memory
+  // of a 24-bit map (which is stored in 32); the polygon offset's units scale with the format.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                 nullptr);
   // Linear filtering of a compared depth texture gives a 2x2 percentage-closer filter for free.
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -135,12 +141,43 @@ void GlRenderBackend::State::ClearIfNeeded(const glm::vec4& color) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+// Opaque batches are drawn nearest first, so the depth test turns away the pixels of what lies
+// behind before they are shaded, which is most of a software renderer's frame. Each batch counts as
+// near as its nearest instance's mesh centre. Transparent batches keep the collector's order, after
+// all the opaque ones.
+void GlRenderBackend::State::OrderNearFirst(const RenderFrame& frame) {
+  order.clear();
+  const std::vector<RenderBatch>& batches = frame.batches;
+  std::uint32_t firstTransparent = 0;
+  for (; firstTransparent < batches.size(); ++firstTransparent) {
+    const RenderBatch& b = batches[firstTransparent];
+    if (b.queue == engine::RenderQueue::Transparent) break;
+    float nearest = std::numeric_limits<float>::max();
+    if (b.mesh) {
+      const glm::vec4 centre(b.mesh->bounds.center, 1.0f);
+      for (std::uint32_t k = 0; k < b.instanceCount; ++k) {
+        const glm::mat4& model = frame.instances[b.firstInstance + k].model;
+        nearest = std::min(nearest, (frame.viewProjection * (model * centre)).w);
+      }
+    }
+    // A float's bits order like unsigned integers once the sign bit is folded in.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &nearest, sizeof bits);
+    bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    order.push_back((std::uint64_t{bits} << 32) | firstTransparent);
+  }
+  std::sort(order.begin(), order.end());
+  for (std::uint32_t i = firstTransparent; i < batches.size(); ++i) order.push_back(i);
+}
+
 void GlRenderBackend::State::DrawBatches(const std::vector<RenderBatch>& batches, GLuint buffer,
                                          bool shadowPass, bool shadowOn, const RenderFrame& frame,
                                          engine::RenderStats& stats) {
   bool blending = false;
   int bound = -1;  // the scene variant in use
-  for (const RenderBatch& b : batches) {
+  const std::size_t count = shadowPass ? batches.size() : order.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const RenderBatch& b = batches[shadowPass ? i : std::size_t(order[i] & 0xffffffffu)];
     const GlMesh* mesh = resources.Mesh(b.mesh, this->frame);
     if (!mesh || b.instanceCount == 0) continue;
     gl.BindVertexArray(mesh->vao);
@@ -237,6 +274,7 @@ bool GlRenderBackend::Init() {
     engine::Log::Error("OpenGL: a shader did not build: " + error);
     return false;
   }
+  state->order.reserve(256);  // room for a busy frame, so play does not grow it
   gl.GenBuffers(1, &state->instances);
   gl.GenBuffers(1, &state->shadowInstances);
   gl.GenVertexArrays(1, &state->lineVao);
@@ -378,6 +416,7 @@ void GlRenderBackend::DrawScene(const RenderFrame& frame) {
   gl.BindSampler(1, 0);
   gl.Enable(GL_CULL_FACE);
   gl.DepthMask(GL_TRUE);
+  s.OrderNearFirst(frame);
   s.DrawBatches(frame.batches, s.instances, false, shadowOn, frame, _stats);
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_DEPTH_TEST);

@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/gl_resources.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -14,6 +15,35 @@ namespace {
 bool SameOwner(const std::weak_ptr<const engine::Mesh>& held,
                const std::shared_ptr<const engine::Mesh>& mesh) {
   return !held.owner_before(mesh) && !mesh.owner_before(held);
+}
+
+// The next mipmap level of a `width` x `height` image of `channels` bytes a texel: each texel the
+// rounded mean of the 2x2 block above it, the last row or column standing in for a missing one on
+// odd sizes.
+void HalveImage(const std::uint8_t* source, int width, int height, int channels,
+                std::vector<std::uint8_t>& out) {
+  const auto n = std::size_t(channels);
+  const int w = std::max(width / 2, 1);
+  const int h = std::max(height / 2, 1);
+  out.resize(std::size_t(w) * std::size_t(h) * n);
+  const auto at = [&](int x, int y) {
+    return source + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * n;
+  };
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(2 * y, height - 1);
+    const int y1 = std::min(2 * y + 1, height - 1);
+    std::uint8_t* row = out.data() + std::size_t(y) * std::size_t(w) * n;
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, width - 1);
+      const int x1 = std::min(2 * x + 1, width - 1);
+      const std::uint8_t* a = at(x0, y0);
+      const std::uint8_t* b = at(x1, y0);
+      const std::uint8_t* c = at(x0, y1);
+      const std::uint8_t* d = at(x1, y1);
+      for (std::size_t k = 0; k < n; ++k)
+        row[std::size_t(x) * n + k] = std::uint8_t((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
 }
 
 }  // namespace
@@ -108,13 +138,38 @@ void GlResources::Upload(GlTexture& entry, const engine::Texture& texture) {
   if (!entry.id) gl.GenTextures(1, &entry.id);
   gl.BindTexture(GL_TEXTURE_2D, entry.id);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const int channels = texture.BytesPerTexel();
   const bool usable = texture.width > 0 && texture.height > 0 &&
-                      texture.pixels.size() == std::size_t(texture.width) * std::size_t(texture.height) * 4;
+                      texture.pixels.size() ==
+                          std::size_t(texture.width) * std::size_t(texture.height) * std::size_t(channels);
   static const std::uint8_t white[4] = {255, 255, 255, 255};
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, usable ? texture.width : 1, usable ? texture.height : 1, 0,
-                GL_RGBA, GL_UNSIGNED_BYTE, usable ? texture.pixels.data() : white);
+  const bool alpha = usable && texture.format == engine::TextureFormat::Alpha8;
+  // A coverage texture is kept in one channel and read as white at that opacity.
+  const GLenum internal = alpha ? GL_R8 : GL_RGBA8;
+  const GLenum layout = alpha ? GL_RED : GL_RGBA;
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha ? GL_ONE : GL_RED);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha ? GL_ONE : GL_GREEN);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha ? GL_ONE : GL_BLUE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha ? GL_RED : GL_ALPHA);
+  const int width = usable ? texture.width : 1;
+  const int height = usable ? texture.height : 1;
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, layout, GL_UNSIGNED_BYTE,
+                usable ? texture.pixels.data() : white);
   entry.linear = texture.filterLinear;
-  if (entry.linear) gl.GenerateMipmap(GL_TEXTURE_2D);
+  // The smaller levels are made here rather than by the driver: a software renderer draws them
+  // with a blit whose shaders it compiles on first use, which costs more than a frame.
+  int level = 0;
+  if (entry.linear && usable) {
+    const std::uint8_t* source = texture.pixels.data();
+    for (int w = width, h = height; w > 1 || h > 1; w = std::max(w / 2, 1), h = std::max(h / 2, 1)) {
+      std::vector<std::uint8_t>& next = _mipmaps[level % 2];
+      HalveImage(source, w, h, channels, next);
+      source = next.data();
+      gl.TexImage2D(GL_TEXTURE_2D, ++level, GLint(internal), std::max(w / 2, 1), std::max(h / 2, 1), 0,
+                    layout, GL_UNSIGNED_BYTE, source);
+    }
+  }
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
   gl.BindTexture(GL_TEXTURE_2D, 0);
   entry.revision = texture.revision;
   entry.width = texture.width;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backends/sdl/gl_functions.h"
 
@@ -65,6 +66,7 @@ class GlResources {
   const GlFunctions& _gl;
   std::unordered_map<const engine::Mesh*, GlMesh> _meshes;
   std::unordered_map<const engine::Texture*, GlTexture> _textures;
+  std::vector<std::uint8_t> _mipmaps[2];  // mipmap levels on their way up, kept for the next upload
 };
 
 }  // namespace vowline::backends

@@ -1,6 +1,6 @@
 #pragma once
-// An RGBA8 image on the CPU. Renderers upload it on first use and again whenever `revision` changes;
-// code that edits `pixels` bumps it.
+// An image on the CPU, RGBA8 or a single coverage channel. Renderers upload it on first use and
+// again whenever `revision` changes; code that edits `pixels` bumps it.
 
 #include <cstdint>
 #include <memory>
@@ -9,13 +9,21 @@
 
 namespace vowline::engine {
 
+enum class TextureFormat : std::uint8_t {
+  Rgba8,
+  Alpha8,  // one byte a texel: white at that opacity (glyph pages), a quarter of the memory
+};
+
 struct Texture {
   std::string name;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 4, rows from the bottom up
+  TextureFormat format = TextureFormat::Rgba8;
+  std::vector<std::uint8_t> pixels;  // width * height * BytesPerTexel(), rows from the bottom up
   std::uint64_t revision = 1;
   bool filterLinear = true;
+
+  int BytesPerTexel() const { return format == TextureFormat::Alpha8 ? 1 : 4; }
 
   static std::shared_ptr<Texture> Solid(int width, int height, std::uint32_t rgba, std::string name = {});
 

@@ -187,9 +187,8 @@ const Font::Impl::Glyph& Font::Impl::RasterGlyph(int glyph, int bucket) {
           bitmap.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width);
       const int destRow = g.y + g.height - 1 - row;
       std::uint8_t* dest =
-          page.pixels.data() +
-          (static_cast<std::size_t>(destRow) * kPageWidth + static_cast<std::size_t>(g.x)) * 4;
-      for (int col = 0; col < g.width; ++col) dest[col * 4 + 3] = src[col];
+          page.pixels.data() + static_cast<std::size_t>(destRow) * kPageWidth + static_cast<std::size_t>(g.x);
+      std::copy(src, src + g.width, dest);
     }
     ++page.revision;
   } else if (!placed) {
@@ -238,13 +237,7 @@ bool Font::Impl::PackInPage(Page& page, int w, int h, int& x, int& y) {
     // only the v coordinates change, which the generation tells cached layouts.
     texture.height *= 2;
     if (Texture::PixelsKept())
-      texture.pixels.resize(static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(texture.height) *
-                            4);
-    for (std::size_t i =
-             static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(texture.height / 2) * 4;
-         i < texture.pixels.size(); i += 4) {
-      texture.pixels[i] = texture.pixels[i + 1] = texture.pixels[i + 2] = 255;
-    }
+      texture.pixels.resize(static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(texture.height));
     ++texture.revision;
     ++generation;
   }
@@ -256,9 +249,13 @@ bool Font::Impl::PackInPage(Page& page, int w, int h, int& x, int& y) {
 }
 
 void Font::Impl::AddPage() {
-  auto texture = Texture::Solid(Texture::PixelsKept() ? kPageWidth : 0, kFirstPageHeight, 0x00ffffffu,
-                                name + " glyphs " + std::to_string(pages.size()));
+  auto texture = std::make_shared<Texture>();
+  texture->name = name + " glyphs " + std::to_string(pages.size());
   texture->width = kPageWidth;
+  texture->height = kFirstPageHeight;
+  texture->format = TextureFormat::Alpha8;
+  if (Texture::PixelsKept())
+    texture->pixels.resize(static_cast<std::size_t>(kPageWidth) * static_cast<std::size_t>(kFirstPageHeight));
   pages.push_back({std::move(texture), {}, 0});
 }
 
@@ -266,9 +263,6 @@ void Font::Impl::ResetAtlas() {
   glyphs.clear();
   for (Page& page : pages) {
     std::fill(page.texture->pixels.begin(), page.texture->pixels.end(), std::uint8_t{0});
-    for (std::size_t i = 0; i < page.texture->pixels.size(); i += 4) {
-      page.texture->pixels[i] = page.texture->pixels[i + 1] = page.texture->pixels[i + 2] = 255;
-    }
     ++page.texture->revision;
     page.shelves.clear();
     page.used = 0;

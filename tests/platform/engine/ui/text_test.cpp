@@ -33,8 +33,7 @@ int Coverage(const GlyphQuad& q) {
   const int y0 = static_cast<int>(q.uvMin.y * page.height), y1 = static_cast<int>(q.uvMax.y * page.height);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      covered +=
-          page.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + x) * 4 + 3] > 0;
+      covered += page.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(page.width) + x] > 0;
     }
   }
   return covered;
@@ -167,6 +166,9 @@ TEST(FontTest, AFullAtlasStartsAgainWithinItsBounds) {
   for (std::size_t i = 0; i < font->AtlasPageCount(); ++i) {
     EXPECT_EQ(font->AtlasPage(i)->width, 1024);
     EXPECT_LE(font->AtlasPage(i)->height, 1024);
+    // Pages grown to their full height hold one coverage byte a texel.
+    EXPECT_EQ(font->AtlasPage(i)->format, TextureFormat::Alpha8);
+    EXPECT_EQ(font->AtlasPage(i)->pixels.size(), std::size_t(1024) * std::size_t(font->AtlasPage(i)->height));
   }
   font->Layout("Ag\xc3\xa9!", Settings(160), layout);
   ASSERT_EQ(layout.quads.size(), 4u);
