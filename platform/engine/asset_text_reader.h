@@ -16,6 +16,35 @@
 
 namespace vowline::engine {
 
+// The end of the JSON number that starts at `p` (before `end`), or null when none starts there;
+// `integer` tells whether it has neither a fraction nor an exponent. Shared by the quick readers so
+// they agree with each other, and with JSON, on what a number is.
+inline const char* ScanJsonNumber(const char* p, const char* end, bool& integer) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (p < end && *p == '-') ++p;
+  if (p == end) return nullptr;
+  if (*p == '0') {
+    ++p;
+  } else if (digit(*p)) {
+    while (p < end && digit(*p)) ++p;
+  } else {
+    return nullptr;
+  }
+  integer = true;
+  if (p < end && *p == '.') {
+    integer = false;
+    if (++p == end || !digit(*p)) return nullptr;
+    while (p < end && digit(*p)) ++p;
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    integer = false;
+    if (++p < end && (*p == '+' || *p == '-')) ++p;
+    if (p == end || !digit(*p)) return nullptr;
+    while (p < end && digit(*p)) ++p;
+  }
+  return p;
+}
+
 template <typename T>
 struct AssetTextReader {
   static constexpr bool kAvailable = false;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/asset_text_reader.h"
 #include "platform/engine/field_codec.h"
 #include "platform/engine/mesh.h"
 
@@ -106,30 +107,8 @@ class MeshTextReader {
   bool NumberToken(std::string_view& out, bool& integer) {
     Peek();
     const char* start = _p;
-    const char* q = _p;
-    if (q < _end && *q == '-') ++q;
-    if (q == _end) return false;
-    if (*q == '0') {
-      ++q;
-    } else if (*q >= '1' && *q <= '9') {
-      while (q < _end && *q >= '0' && *q <= '9') ++q;
-    } else {
-      return false;
-    }
-    integer = true;
-    if (q < _end && *q == '.') {
-      integer = false;
-      ++q;
-      if (q == _end || *q < '0' || *q > '9') return false;
-      while (q < _end && *q >= '0' && *q <= '9') ++q;
-    }
-    if (q < _end && (*q == 'e' || *q == 'E')) {
-      integer = false;
-      ++q;
-      if (q < _end && (*q == '+' || *q == '-')) ++q;
-      if (q == _end || *q < '0' || *q > '9') return false;
-      while (q < _end && *q >= '0' && *q <= '9') ++q;
-    }
+    const char* q = ScanJsonNumber(_p, _end, integer);
+    if (!q) return false;
     out = std::string_view(start, static_cast<std::size_t>(q - start));
     _p = q;
     return true;

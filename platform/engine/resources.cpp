@@ -212,32 +212,11 @@ class PlainJsonReader {
     return true;
   }
 
-  static bool Digit(char c) { return c >= '0' && c <= '9'; }
-
   bool Number(Json& out) {
     const char* start = _p;
-    const char* q = _p;
-    if (q < _end && *q == '-') ++q;
-    if (q == _end) return false;
-    if (*q == '0') {
-      ++q;
-    } else if (Digit(*q)) {
-      while (q < _end && Digit(*q)) ++q;
-    } else {
-      return false;
-    }
     bool integer = true;
-    if (q < _end && *q == '.') {
-      integer = false;
-      if (++q == _end || !Digit(*q)) return false;
-      while (q < _end && Digit(*q)) ++q;
-    }
-    if (q < _end && (*q == 'e' || *q == 'E')) {
-      integer = false;
-      if (++q < _end && (*q == '+' || *q == '-')) ++q;
-      if (q == _end || !Digit(*q)) return false;
-      while (q < _end && Digit(*q)) ++q;
-    }
+    const char* q = ScanJsonNumber(_p, _end, integer);
+    if (!q) return false;
     _p = q;
     if (integer && *start == '-') {
       std::int64_t v = 0;
