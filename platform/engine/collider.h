@@ -60,6 +60,11 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
   float MaxAbsScale() const;
+
+ private:
+  // The body found last, and the object structure it was found in.
+  mutable Rigidbody* _body = nullptr;
+  mutable std::uint64_t _bodyFoundAt = 0;
 };
 BOOST_DESCRIBE_STRUCT(Collider, (Component), (center, isTrigger))
 

@@ -44,7 +44,10 @@ void Object::SetActive(bool active) {
   UpdateActiveInHierarchy();
 }
 
-void Object::OnParentChanged() { UpdateActiveInHierarchy(); }
+void Object::OnParentChanged() {
+  ++s_structureRevision;
+  UpdateActiveInHierarchy();
+}
 
 void Object::UpdateActiveInHierarchy() {
   const Object* parent = Parent();

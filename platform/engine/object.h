@@ -85,6 +85,9 @@ class Object final : public HandleTarget {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Changes whenever any object gains, loses or marks for destruction a component, or gets another
+  // parent: the only changes that alter what GetComponentInParent answers.
+  static std::uint64_t StructureRevision() { return s_structureRevision; }
 
   Object* Parent() const;
   Object* Find(std::string_view path) const;
@@ -111,6 +114,7 @@ class Object final : public HandleTarget {
   void ForgetLookups() const {
     _lookups = {};
     _nextLookup = 0;
+    ++s_structureRevision;
   }
 
   World* _world;
@@ -125,6 +129,7 @@ class Object final : public HandleTarget {
   std::vector<std::unique_ptr<Component>> _components;
   mutable std::array<LookupSlot, kLookupSlots> _lookups{};
   mutable std::uint8_t _nextLookup = 0;
+  static inline std::uint64_t s_structureRevision = 1;
 };
 
 template <typename T>

@@ -20,7 +20,13 @@ float Collider::MaxAbsScale() const {
 void Collider::OnEnable() { GetWorld().Physics().Add(*this); }
 void Collider::OnDisable() { GetWorld().Physics().Remove(*this); }
 
-Rigidbody* Collider::AttachedRigidbody() const { return GetObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::AttachedRigidbody() const {
+  if (_bodyFoundAt != Object::StructureRevision()) {
+    _body = GetObject().GetComponentInParent<Rigidbody>();
+    _bodyFoundAt = Object::StructureRevision();
+  }
+  return _body;
+}
 
 Bounds ShapeBounds(const WorldShape& s) {
   if (s.kind == WorldShape::Kind::Capsule) {

@@ -45,6 +45,7 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 void Transform::MarkDirty() {
   if (_dirty) return;  // a stale transform's subtree is already stale
   _dirty = true;
+  ++_worldRevision;
   for (Transform* child : _children) child->MarkDirty();
 }
 
@@ -65,14 +66,20 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation
 
 const glm::mat4& Transform::LocalToWorldMatrix() const {
   if (_dirty) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, the position last.
+    glm::mat4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = glm::vec4(_localPosition, 1.0f);
     if (_parent) {
       _localToWorld = _parent->LocalToWorldMatrix() * local;
-      _worldRotation = glm::normalize(_parent->Rotation() * _localRotation);
+      _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+      _lossyScale = _parent->_lossyScale * _localScale;
     } else {
       _localToWorld = local;
       _worldRotation = _localRotation;
+      _lossyScale = _localScale;
     }
     _dirty = false;
   }
@@ -85,7 +92,8 @@ glm::quat Transform::Rotation() const {
   return _worldRotation;
 }
 glm::vec3 Transform::LossyScale() const {
-  return _parent ? _parent->LossyScale() * _localScale : _localScale;
+  LocalToWorldMatrix();
+  return _lossyScale;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

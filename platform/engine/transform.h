@@ -4,6 +4,7 @@
 // subtree stale, and the next read recomputes only what it needs.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,9 @@ class Transform {
   void Translate(const glm::vec3& worldOffset) { SetPosition(Position() + worldOffset); }
 
   const glm::mat4& LocalToWorldMatrix() const;
+  // Changes whenever the world pose may have changed (this transform's or any parent's local pose,
+  // or the parent itself); a cache of something derived from the world pose keeps the value it saw.
+  std::uint32_t WorldRevision() const { return _worldRevision; }
   glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -85,6 +89,8 @@ class Transform {
   glm::vec3 _localScale{1.0f};
   mutable glm::mat4 _localToWorld{1.0f};
   mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable glm::vec3 _lossyScale{1.0f};
+  std::uint32_t _worldRevision = 0;
   mutable bool _dirty = true;
 };
 

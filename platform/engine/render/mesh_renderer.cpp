@@ -73,7 +73,15 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> material) {
 Bounds MeshRenderer::GetBounds() const {
   const Transform& t = GetTransform();
   if (!mesh) return {t.Position(), glm::vec3(0.0f)};
-  return TransformBounds(mesh->bounds, t.LocalToWorldMatrix());
+  const glm::mat4& model = t.LocalToWorldMatrix();
+  if (mesh.get() != _worldBoundsMesh || t.WorldRevision() != _worldBoundsRevision ||
+      mesh->bounds.center != _worldBoundsOf.center || mesh->bounds.extents != _worldBoundsOf.extents) {
+    _worldBounds = TransformBounds(mesh->bounds, model);
+    _worldBoundsOf = mesh->bounds;
+    _worldBoundsMesh = mesh.get();
+    _worldBoundsRevision = t.WorldRevision();
+  }
+  return _worldBounds;
 }
 
 bool MeshRenderer::MeshUsable() const {

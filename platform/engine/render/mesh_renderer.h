@@ -63,6 +63,11 @@ class MeshRenderer : public Renderer {
   mutable const Mesh* _checkedMesh = nullptr;
   mutable std::uint64_t _checkedRevision = 0;
   mutable bool _meshUsable = false;
+  // World bounds as last computed, with what they came from.
+  mutable Bounds _worldBounds;
+  mutable Bounds _worldBoundsOf;
+  mutable const Mesh* _worldBoundsMesh = nullptr;
+  mutable std::uint32_t _worldBoundsRevision = 0;
 };
 
 // A mesh asset read from content, its bounds (and, when it has none, its normals) worked out, and

@@ -81,6 +81,23 @@ TEST_F(Physics, ABodyOnAnAncestorHearsItsChildsContacts) {
   EXPECT_EQ(rootHits.entered.size(), 1u);
 }
 
+TEST_F(Physics, TheAttachedBodyFollowsBodiesAndParentsComingAndGoing) {
+  Object& holder = World().CreateObject("holder");
+  Object& other = World().CreateObject("other");
+  Object& child = World().CreateObject("child", &holder);
+  auto& collider = child.AddComponent<SphereCollider>();
+  EXPECT_EQ(collider.AttachedRigidbody(), nullptr);
+  auto& held = holder.AddComponent<Rigidbody>();
+  EXPECT_EQ(collider.AttachedRigidbody(), &held);
+  auto& elsewhere = other.AddComponent<Rigidbody>();
+  child.GetTransform().SetParent(&other.GetTransform());
+  EXPECT_EQ(collider.AttachedRigidbody(), &elsewhere);
+  World().Destroy(elsewhere);
+  EXPECT_EQ(collider.AttachedRigidbody(), nullptr) << "a body marked for destruction is gone already";
+  auto& own = child.AddComponent<Rigidbody>();
+  EXPECT_EQ(collider.AttachedRigidbody(), &own);
+}
+
 TEST_F(Physics, AHandlerThatDestroysTheOtherSideIsSafe) {
   auto& runner = Make<SphereCollider>("runner", {0, 0, 0});
   runner.GetObject().AddComponent<Rigidbody>();

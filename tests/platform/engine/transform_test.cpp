@@ -1,3 +1,6 @@
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -40,6 +43,44 @@ TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNot) {
   ExpectNear(a.GetTransform().Position(), {1, 2, 3});
   ASSERT_TRUE(a.GetTransform().SetParent(nullptr, false));
   EXPECT_FALSE(b.GetTransform().SetParent(&b.GetTransform())) << "no parent inside one's own subtree";
+}
+
+TEST_F(Transforms, CachedWorldValuesFollowEveryChangeAbove) {
+  Object& root = World().CreateObject("root");
+  Object& mid = World().CreateObject("mid", &root);
+  Object& leaf = World().CreateObject("leaf", &mid);
+  Object& other = World().CreateObject("other");
+  Transform& t = leaf.GetTransform();
+  leaf.GetTransform().SetLocalScale({1, 2, 3});
+  ExpectNear(t.LossyScale(), {1, 2, 3});
+  // Each change above the leaf must show in its scale and give it a new revision, also when the
+  // leaf was already stale from an earlier change that nobody read.
+  const std::vector<std::function<void()>> changes = {
+      [&] {
+        root.GetTransform().SetLocalScale({2, 2, 2});
+      },
+      [&] {
+        mid.GetTransform().SetLocalPosition({1, 0, 0});
+      },
+      [&] {
+        mid.GetTransform().SetLocalScale({0.5f, 1, 1});
+        root.GetTransform().SetLocalScale({4, 4, 4});
+      },
+      [&] { mid.GetTransform().SetParent(&other.GetTransform(), false); },
+      [&] {
+        other.GetTransform().SetLocalScale({1, 1, 10});
+      },
+  };
+  const std::vector<glm::vec3> scales = {{2, 4, 6}, {2, 4, 6}, {2, 8, 12}, {0.5f, 2, 3}, {0.5f, 2, 30}};
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    const std::uint32_t seen = t.WorldRevision();
+    changes[i]();
+    EXPECT_NE(t.WorldRevision(), seen) << "change " << i;
+    ExpectNear(t.LossyScale(), scales[i]);
+    const std::uint32_t read = t.WorldRevision();
+    ExpectNear(t.Position(), t.TransformPoint({0, 0, 0}));
+    EXPECT_EQ(t.WorldRevision(), read) << "reading changes nothing";
+  }
 }
 
 TEST_F(Transforms, EulerAnglesRoundTrip) {

@@ -163,6 +163,18 @@ TEST_F(RenderSceneCulling, BoundsFollowTheTransform) {
   const Bounds b = r.GetBounds();
   EXPECT_EQ(b.center, glm::vec3(0, 0, 10));
   EXPECT_EQ(b.extents, glm::vec3(2, 0.5f, 0.5f));
+  // Kept bounds must follow a moved parent, another mesh and a mesh whose own bounds changed.
+  Object& holder = World().CreateObject("holder");
+  r.GetTransform().SetParent(&holder.GetTransform());
+  holder.GetTransform().SetPosition({0, 3, 0});
+  EXPECT_EQ(r.GetBounds().center, glm::vec3(0, 3, 10));
+  auto mesh = std::make_shared<Mesh>(*Primitives::Box());
+  r.mesh = mesh;
+  EXPECT_EQ(r.GetBounds().extents, glm::vec3(2, 0.5f, 0.5f));
+  mesh->bounds.extents = glm::vec3(1.0f);
+  EXPECT_EQ(r.GetBounds().extents, glm::vec3(4, 1, 1));
+  r.mesh = Primitives::Plane();
+  EXPECT_EQ(r.GetBounds().extents, glm::vec3(4, 1, 1) * Primitives::Plane()->bounds.extents);
 }
 
 TEST_F(RenderSceneCulling, ACasterOutOfViewStillCastsIntoTheShadow) {
