@@ -21,6 +21,16 @@ std::uint64_t FoldStatic(std::uint64_t h, std::uint64_t v) {
   return h * 0xFF51AFD7ED558CCDull;
 }
 
+// The renderer's materials and their versions, folded into one value.
+std::uint64_t MaterialsSeen(const MeshRenderer& r) {
+  std::uint64_t h = r.materials.size();
+  for (const auto& material : r.materials) {
+    h = FoldStatic(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(material.get())));
+    h = FoldStatic(h, material ? material->Version() : 0);
+  }
+  return h;
+}
+
 const Material& DrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
   const auto& list = r.materials;
   const Material* m = list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1].get();
@@ -45,14 +55,10 @@ StaticGeometry::Member StaticGeometry::Snapshot(MeshRenderer& r) {
   Member m{};
   m.renderer = &r;
   m.model = r.GetTransform().LocalToWorldMatrix();
+  m.worldRevision = r.GetTransform().WorldRevision();
   m.mesh = r.mesh.get();
   m.meshRevision = r.mesh ? r.mesh->revision : 0;
-  std::uint64_t h = r.materials.size();
-  for (const auto& material : r.materials) {
-    h = FoldStatic(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(material.get())));
-    h = FoldStatic(h, material ? material->Version() : 0);
-  }
-  m.materials = h;
+  m.materials = MaterialsSeen(r);
   m.hasColor = r.HasColorOverride();
   const Color& c = r.ColorOverride();
   m.color = m.hasColor ? glm::vec4(c.r, c.g, c.b, c.a) : glm::vec4(0.0f);
@@ -61,10 +67,19 @@ StaticGeometry::Member StaticGeometry::Snapshot(MeshRenderer& r) {
   return m;
 }
 
-bool StaticGeometry::Same(const Member& a, const Member& b) {
-  return std::memcmp(&a.model, &b.model, sizeof a.model) == 0 && a.mesh == b.mesh &&
-         a.meshRevision == b.meshRevision && a.materials == b.materials && a.hasColor == b.hasColor &&
-         a.color == b.color && a.castShadows == b.castShadows && a.receiveShadows == b.receiveShadows;
+bool StaticGeometry::Unchanged(Member& m) {
+  const MeshRenderer& r = *m.renderer;
+  const Transform& t = r.GetTransform();
+  if (t.WorldRevision() != m.worldRevision) {
+    const glm::mat4 model = t.LocalToWorldMatrix();
+    if (std::memcmp(&model, &m.model, sizeof model) != 0) return false;
+    m.worldRevision = t.WorldRevision();
+  }
+  if (m.mesh != r.mesh.get() || m.meshRevision != (r.mesh ? r.mesh->revision : 0)) return false;
+  if (MaterialsSeen(r) != m.materials || m.hasColor != r.HasColorOverride()) return false;
+  const Color& c = r.ColorOverride();
+  if (m.hasColor && m.color != glm::vec4(c.r, c.g, c.b, c.a)) return false;
+  return m.castShadows == r.castShadows && m.receiveShadows == r.receiveShadows;
 }
 
 bool StaticGeometry::Take(Renderer& renderer) {
@@ -115,7 +130,7 @@ void StaticGeometry::Hole(const MeshRenderer& renderer) {
 void StaticGeometry::HandBackChanged() {
   for (std::size_t i = 0; i < _members.size();) {
     Member& m = _members[i];
-    if (Same(m, Snapshot(*m.renderer)) && m.renderer->MeshUsable()) {
+    if (Unchanged(m) && m.renderer->MeshUsable()) {
       ++i;
       continue;
     }

@@ -88,6 +88,7 @@ class StaticGeometry {
   struct Member {
     MeshRenderer* renderer;
     glm::mat4 model;
+    std::uint32_t worldRevision;  // the transform's when `model` was last read
     const Mesh* mesh;
     std::uint64_t meshRevision;
     std::uint64_t materials;  // the materials and their versions, folded
@@ -104,7 +105,9 @@ class StaticGeometry {
     std::uint32_t cell;  // which chunk it is baked into, counted in the order chunks are first reached
   };
   static Member Snapshot(MeshRenderer& renderer);
-  static bool Same(const Member& a, const Member& b);
+  // Whether a member still looks as it did when it was taken; the world matrix is read only when the
+  // transform says its pose may have changed.
+  static bool Unchanged(Member& member);
   void Bake();
   void Hole(const MeshRenderer& renderer);
 
