@@ -173,11 +173,13 @@ void MeshRenderer::OnEnable() {
 void MeshRenderer::Collect(RenderCollector& out) const {
   if (!MeshUsable()) return;
   const glm::mat4& model = GetTransform().LocalToWorldMatrix();
-  if (const std::shared_ptr<const Mesh>* baked = Baked()) {
-    const Material& shown = materials.front() ? *materials.front() : *Material::Default();
+  // One instance of a range of `drawn` in `shown`, tinted by `color`.
+  const auto add = [&](const std::shared_ptr<const Mesh>* drawn, std::uint32_t start, std::uint32_t count,
+                       const Material& shown, const glm::vec4& color) {
     DrawRequest request;
-    request.mesh = baked;
-    request.indexCount = static_cast<std::uint32_t>((*baked)->indices.size());
+    request.mesh = drawn;
+    request.indexStart = start;
+    request.indexCount = count;
     request.material = &shown;
     request.castShadows = castShadows;
     request.receiveShadows = receiveShadows;
@@ -185,9 +187,14 @@ void MeshRenderer::Collect(RenderCollector& out) const {
     if (instances.empty()) return;
     RenderInstance& instance = instances.front();
     instance.model = model;
-    instance.color = glm::vec4(1.0f);
+    instance.color = color;
     const glm::vec4& st = shown.MainTextureScaleOffset();
     instance.uvRect = {st.z, st.w, st.x, st.y};
+  };
+  if (const std::shared_ptr<const Mesh>* baked = Baked()) {
+    // The colours are in the baked copy's vertices.
+    const Material& shown = materials.front() ? *materials.front() : *Material::Default();
+    add(baked, 0, static_cast<std::uint32_t>((*baked)->indices.size()), shown, glm::vec4(1.0f));
     return;
   }
   const std::size_t count = mesh->SubMeshCount();
@@ -196,21 +203,9 @@ void MeshRenderer::Collect(RenderCollector& out) const {
     const Material* material =
         materials.empty() ? nullptr : materials[i < materials.size() ? i : materials.size() - 1].get();
     const Material& shown = material ? *material : *Material::Default();
-    DrawRequest request;
-    request.mesh = &mesh;
-    request.indexStart = range.indexStart;
-    request.indexCount = range.indexCount;
-    request.material = &shown;
-    request.castShadows = castShadows;
-    request.receiveShadows = receiveShadows;
-    const auto instances = out.Add(request, 1);
-    if (instances.empty()) continue;
-    RenderInstance& instance = instances.front();
-    instance.model = model;
     const Color& c = ColorOverride();
-    instance.color = HasColorOverride() ? glm::vec4(c.r, c.g, c.b, c.a) : shown.MainColor();
-    const glm::vec4& st = shown.MainTextureScaleOffset();
-    instance.uvRect = {st.z, st.w, st.x, st.y};
+    add(&mesh, range.indexStart, range.indexCount, shown,
+        HasColorOverride() ? glm::vec4(c.r, c.g, c.b, c.a) : shown.MainColor());
   }
 }
 

@@ -65,22 +65,15 @@ std::shared_ptr<const Texture> LoadTexture(std::string_view name) {
     return nullptr;
   }
   int width = 0, height = 0, channels = 0;
-  if (!Texture::PixelsKept()) {
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                               static_cast<int>(bytes->size()), &width, &height, &channels)) {
-      Log::Error("Texture " + std::string(name) + " is not a readable image: " + stbi_failure_reason());
-      return nullptr;
-    }
-    auto texture = std::make_shared<Texture>();
-    texture->name = std::string(name);
-    texture->width = width;
-    texture->height = height;
-    loaded[std::string(name)] = texture;
-    return texture;
-  }
-  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
-                                          static_cast<int>(bytes->size()), &width, &height, &channels, 4);
-  if (!pixels) {
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+  const int size = static_cast<int>(bytes->size());
+  // Without kept pixels (a run that draws nothing) only the image's size is read.
+  stbi_uc* pixels = nullptr;
+  const bool readable =
+      Texture::PixelsKept()
+          ? (pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4)) != nullptr
+          : stbi_info_from_memory(data, size, &width, &height, &channels) != 0;
+  if (!readable) {
     Log::Error("Texture " + std::string(name) + " is not a readable image: " + stbi_failure_reason());
     return nullptr;
   }
@@ -88,6 +81,10 @@ std::shared_ptr<const Texture> LoadTexture(std::string_view name) {
   texture->name = std::string(name);
   texture->width = width;
   texture->height = height;
+  if (!pixels) {
+    loaded[std::string(name)] = texture;
+    return texture;
+  }
   const std::size_t row = static_cast<std::size_t>(width) * 4;
   texture->pixels.resize(row * static_cast<std::size_t>(height));
   // Image files store the top row first; textures keep the bottom row first, like the screen.
