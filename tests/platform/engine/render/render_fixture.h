@@ -93,4 +93,11 @@ class RenderTest : public testing::WorldTest {
   std::shared_ptr<Material> blue;
 };
 
+// How many instances a frame's batches draw in all.
+inline std::uint32_t InstanceTotal(const std::vector<RenderBatch>& batches) {
+  std::uint32_t n = 0;
+  for (const RenderBatch& b : batches) n += b.instanceCount;
+  return n;
+}
+
 }  // namespace vowline::engine

@@ -10,12 +10,6 @@
 namespace vowline::engine {
 namespace {
 
-std::uint32_t Instances(const std::vector<RenderBatch>& batches) {
-  std::uint32_t n = 0;
-  for (const RenderBatch& b : batches) n += b.instanceCount;
-  return n;
-}
-
 // ---- batching ----
 
 class RenderSceneBatching : public RenderTest {};
@@ -73,7 +67,7 @@ TEST_F(RenderSceneBatching, WhatSplitsABatch) {
   Prop({6, 0, 20}, blue);                        // so does another material of the same shader
   const RenderFrame& frame = Frame();
   EXPECT_EQ(frame.batches.size(), 5u);
-  EXPECT_EQ(Instances(frame.batches), 7u);
+  EXPECT_EQ(InstanceTotal(frame.batches), 7u);
   EXPECT_EQ(frame.shadowBatches.size(), 2u);  // box and sphere
 }
 
@@ -215,9 +209,9 @@ TEST_F(RenderSceneCulling, DisabledInactiveAndDestroyedRenderersAreNotDrawn) {
   EXPECT_EQ(scene->RendererCount(), 3u);
   a.SetEnabled(false);
   b.GetObject().SetActive(false);
-  EXPECT_EQ(Instances(Frame().batches), 1u);
+  EXPECT_EQ(InstanceTotal(Frame().batches), 1u);
   a.SetEnabled(true);
-  EXPECT_EQ(Instances(Frame().batches), 2u);
+  EXPECT_EQ(InstanceTotal(Frame().batches), 2u);
   World().Destroy(a.GetObject());
   Step();
   EXPECT_EQ(scene->RendererCount(), 1u);

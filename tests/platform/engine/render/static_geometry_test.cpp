@@ -8,12 +8,6 @@
 namespace vowline::engine {
 namespace {
 
-std::uint32_t InstanceTotal(const std::vector<RenderBatch>& batches) {
-  std::uint32_t n = 0;
-  for (const RenderBatch& b : batches) n += b.instanceCount;
-  return n;
-}
-
 class StaticGeometryTest : public RenderTest {
  protected:
   // A road of pieces from behind the camera to far ahead, every piece marked static.
