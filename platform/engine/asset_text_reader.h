@@ -16,6 +16,12 @@
 
 namespace vowline::engine {
 
+// The first character at or after `p` that is not JSON white space.
+inline const char* SkipJsonSpace(const char* p, const char* end) {
+  while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+  return p;
+}
+
 // The end of the JSON number that starts at `p` (before `end`), or null when none starts there;
 // `integer` tells whether it has neither a fraction nor an exponent. Shared by the quick readers so
 // they agree with each other, and with JSON, on what a number is.

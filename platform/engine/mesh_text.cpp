@@ -78,7 +78,7 @@ class MeshTextReader {
 
   // The next character past white space, or '\0' at the end.
   char Peek() {
-    while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    _p = SkipJsonSpace(_p, _end);
     return _p < _end ? *_p : '\0';
   }
 
@@ -202,13 +202,18 @@ class MeshTextReader {
     return ReadList([&] {
       V v{0.0f};
       int count = 0;
-      const bool ok = ReadList([&] {
-        if (count == N) return false;
-        return ReadFloat(v[count++]);
-      });
-      if (!ok || count != N) return false;
+      if (!ReadFloats(&v[0], N, count) || count != N) return false;
       out.push_back(v);
       return true;
+    });
+  }
+
+  // A list of at most `most` numbers into `out`, and how many there were.
+  bool ReadFloats(float* out, int most, int& count) {
+    count = 0;
+    return ReadList([&] {
+      if (count == most) return false;
+      return ReadFloat(out[count++]);
     });
   }
 
@@ -225,27 +230,23 @@ class MeshTextReader {
   bool ReadColors(std::vector<Color>& out) {
     out.clear();
     return ReadList([&] {
-      Color c;
+      // Colours take the field reader's forms, "#RRGGBB[AA]" or 3 to 4 numbers.
+      Json value;
       if (Peek() == '"') {
         std::string_view text;
         if (!ReadKey(text)) return false;
-        FieldContext ctx;
-        std::string problem;
-        if (!FieldCodec<Color>::Read(Json(std::string(text)), c, ctx, problem)) return false;
+        value = std::string(text);
       } else {
-        float f[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        float f[4];
         int count = 0;
-        const bool ok = ReadList([&] {
-          if (count == 4) return false;
-          return ReadFloat(f[count++]);
-        });
-        if (!ok || count < 3) return false;
-        Json list = Json::array();
-        for (int i = 0; i < count; ++i) list.push_back(f[i]);
-        FieldContext ctx;
-        std::string problem;
-        if (!FieldCodec<Color>::Read(list, c, ctx, problem)) return false;
+        if (!ReadFloats(f, 4, count) || count < 3) return false;
+        value = Json::array();
+        for (int i = 0; i < count; ++i) value.push_back(f[i]);
       }
+      Color c;
+      FieldContext ctx;
+      std::string problem;
+      if (!FieldCodec<Color>::Read(value, c, ctx, problem)) return false;
       out.push_back(c);
       return true;
     });

@@ -74,9 +74,7 @@ class PlainJsonReader {
  private:
   static constexpr int kMaxDepth = 200;
 
-  void SkipSpace() {
-    while (_p < _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
-  }
+  void SkipSpace() { _p = SkipJsonSpace(_p, _end); }
 
   bool Literal(std::string_view word) {
     if (static_cast<std::size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word)

@@ -114,17 +114,13 @@ const std::shared_ptr<const Mesh>* MeshRenderer::Baked() const {
   _bakeChecked = true;
   _bakedFrom = from;
   _baked.reset();
-  const auto drawn = [&](std::size_t i) -> const Material& {
-    const Material* m = materials[i < materials.size() ? i : materials.size() - 1].get();
-    return m ? *m : *Material::Default();
-  };
-  const Material& first = drawn(0);
+  const Material& first = *SubMeshMaterial(0);
   static BakeKey key;  // reused, so a lookup that finds its copy allocates nothing
   key.mesh = mesh.get();
   key.revision = mesh->revision;
   key.colors.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    const Material& m = drawn(i);
+    const Material& m = *SubMeshMaterial(i);
     if (m.Shader() == ShaderKind::Transparent || m.Shader() != first.Shader() ||
         m.MainTexture() != first.MainTexture() ||
         m.MainTextureScaleOffset() != first.MainTextureScaleOffset())
@@ -193,16 +189,14 @@ void MeshRenderer::Collect(RenderCollector& out) const {
   };
   if (const std::shared_ptr<const Mesh>* baked = Baked()) {
     // The colours are in the baked copy's vertices.
-    const Material& shown = materials.front() ? *materials.front() : *Material::Default();
+    const Material& shown = *SubMeshMaterial(0);
     add(baked, 0, static_cast<std::uint32_t>((*baked)->indices.size()), shown, glm::vec4(1.0f));
     return;
   }
   const std::size_t count = mesh->SubMeshCount();
   for (std::size_t i = 0; i < count; ++i) {
     const SubMesh range = mesh->GetSubMesh(i);
-    const Material* material =
-        materials.empty() ? nullptr : materials[i < materials.size() ? i : materials.size() - 1].get();
-    const Material& shown = material ? *material : *Material::Default();
+    const Material& shown = *SubMeshMaterial(i);
     const Color& c = ColorOverride();
     add(&mesh, range.indexStart, range.indexCount, shown,
         HasColorOverride() ? glm::vec4(c.r, c.g, c.b, c.a) : shown.MainColor());

@@ -42,6 +42,13 @@ class MeshRenderer : public Renderer {
     if (MeshUsable()) Baked();
   }
 
+  // The material sub-mesh `i` draws with: its own, else the last one given, else the default.
+  const std::shared_ptr<Material>& SubMeshMaterial(std::size_t i) const {
+    const std::shared_ptr<Material>* m =
+        materials.empty() ? nullptr : &materials[i < materials.size() ? i : materials.size() - 1];
+    return m && *m ? *m : Material::Default();
+  }
+
   BOOST_DESCRIBE_CLASS(MeshRenderer, (Renderer), (mesh, materials), (), ())
 
  protected:

@@ -33,6 +33,14 @@ std::uint32_t FarFirst(float depth) {
 
 }  // namespace
 
+RenderCollector::RenderCollector() {
+  // Room for a busy frame's transparent draws from the start, so the first crowded frame of play
+  // does not grow the grouping lists.
+  constexpr std::size_t kTransparentRoom = 512;
+  _runs.reserve(kTransparentRoom);
+  _grouped.reserve(kTransparentRoom);
+}
+
 void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& cameraRotation,
                             const glm::mat4& viewProjection, bool keepInstances) {
   _cameraPosition = cameraPosition;
@@ -43,13 +51,6 @@ void RenderCollector::Reset(const glm::vec3& cameraPosition, const glm::quat& ca
   _items.clear();
   if (keepInstances) _instances.clear();
   _inView = _inShadow = false;
-  // Room for a busy frame's transparent draws from the start, so the first crowded frame of play
-  // does not grow the grouping lists.
-  constexpr std::size_t kTransparentRoom = 512;
-  if (_runs.capacity() < kTransparentRoom) {
-    _runs.reserve(kTransparentRoom);
-    _grouped.reserve(kTransparentRoom);
-  }
 }
 
 void RenderCollector::BeginRenderer(bool inView, bool inShadow, float depth, const Bounds& bounds) {

@@ -36,6 +36,8 @@ struct DrawRequest {
 
 class RenderCollector {
  public:
+  RenderCollector();
+
   // Room for `count` instances of the draw, for the caller to fill. Valid until the next Add.
   std::span<RenderInstance> Add(const DrawRequest& request, std::uint32_t count);
 

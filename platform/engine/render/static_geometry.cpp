@@ -31,19 +31,6 @@ std::uint64_t MaterialsSeen(const MeshRenderer& r) {
   return h;
 }
 
-const Material& DrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
-  const auto& list = r.materials;
-  const Material* m = list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1].get();
-  return m ? *m : *Material::Default();
-}
-
-std::shared_ptr<Material> SharedDrawnMaterial(const MeshRenderer& r, std::size_t subMesh) {
-  const auto& list = r.materials;
-  std::shared_ptr<Material> m =
-      list.empty() ? nullptr : list[subMesh < list.size() ? subMesh : list.size() - 1];
-  return m ? m : Material::Default();
-}
-
 }  // namespace
 
 StaticGeometry::StaticGeometry() = default;
@@ -88,7 +75,7 @@ bool StaticGeometry::Take(Renderer& renderer) {
       r && r->MeshUsable() && glm::determinant(glm::mat3(r->GetTransform().LocalToWorldMatrix())) != 0.0f;
   if (mergeable) {
     for (std::size_t i = 0; i < r->mesh->SubMeshCount(); ++i) {
-      if (DrawnMaterial(*r, i).Shader() == ShaderKind::Transparent) mergeable = false;
+      if (r->SubMeshMaterial(i)->Shader() == ShaderKind::Transparent) mergeable = false;
     }
   }
   if (!mergeable) {
@@ -151,7 +138,7 @@ void StaticGeometry::Bake() {
   for (std::uint32_t mi = 0; mi < _members.size(); ++mi) {
     const MeshRenderer& r = *_members[mi].renderer;
     for (std::uint32_t s = 0; s < r.mesh->SubMeshCount(); ++s) {
-      const Material& material = DrawnMaterial(r, s);
+      const Material& material = *r.SubMeshMaterial(s);
       const Texture* texture = material.MainTexture().get();
       std::size_t gi = 0;
       while (gi < _groups.size() &&
@@ -169,7 +156,7 @@ void StaticGeometry::Bake() {
         g.drawn = g.mesh;
         _entries.emplace_back();
       }
-      if (!_groups[gi].material) _groups[gi].material = SharedDrawnMaterial(r, s);
+      if (!_groups[gi].material) _groups[gi].material = r.SubMeshMaterial(s);
       _entries[gi].push_back({&r, s, 0, 0, 0});
     }
   }
@@ -238,7 +225,7 @@ void StaticGeometry::Bake() {
       chunk->indexCount = indexTotal - chunk->indexStart;
       if (!_verticesKept) continue;
 
-      const Material& material = DrawnMaterial(r, e.subMesh);
+      const Material& material = *r.SubMeshMaterial(e.subMesh);
       const Color& c = r.ColorOverride();
       const glm::vec4 tint = r.HasColorOverride() ? glm::vec4(c.r, c.g, c.b, c.a) : material.MainColor();
       const glm::vec4& st = material.MainTextureScaleOffset();
